@@ -1,0 +1,27 @@
+BUILD_DIR ?= build
+
+.PHONY: all deps build run test bench format clean
+
+all: build
+
+deps:
+	./scripts/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja
+	cmake --build $(BUILD_DIR)
+
+run: build
+	./$(BUILD_DIR)/tenarai
+
+test: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure --timeout 900 -j$$(nproc)
+
+bench: build
+	for b in $(BUILD_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD_DIR)

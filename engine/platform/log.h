@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// The platform log: one line per call, never shown to the player.
+// printf-style formatting; a trailing newline is added.
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Replaces where lines go (stderr by default); tests capture lines with it.
+// An empty function restores stderr.
+void setLogSink(std::function<void(const std::string&)> sink);
+
+}  // namespace engine
