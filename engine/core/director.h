@@ -1,0 +1,103 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/action.h"
+#include "engine/core/input.h"
+#include "engine/core/node.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/view.h"
+
+namespace engine {
+
+class Renderer;
+
+// Runs the frame loop: one scene at a time, timers and actions in frame time,
+// drawing, and the release pool drained once per frame. One per process.
+class Director {
+public:
+  static Director& instance();
+
+  void setView(View* view);
+  View* view() const { return view_.get(); }
+  Renderer* renderer() const;
+
+  void setFrameInterval(double seconds) { frameInterval_ = seconds; }
+  double frameInterval() const { return frameInterval_; }
+  // When on, the frame rate goes to the log once a second.
+  void setDisplayStats(bool on) { displayStats_ = on; }
+  bool displayStats() const { return displayStats_; }
+
+  // Design space as the view fits it to the screen; zero sizes without a view.
+  Size designSize() const;
+  Size visibleSize() const;
+  Vec2 visibleOrigin() const;
+  // Image pixels per design point.
+  void setContentScaleFactor(float factor) { contentScaleFactor_ = factor; }
+  float contentScaleFactor() const { return contentScaleFactor_; }
+
+  // Scenes. A replacement with a fade darkens the old scene to black over the
+  // first half of the time, swaps the scenes and brightens the new one over the
+  // second half; input is held throughout.
+  void runWithScene(Scene* scene);
+  void replaceScene(Scene* scene, float fadeSeconds = 0);
+  Scene* runningScene() const { return running_.get(); }
+  bool isTransitioning() const { return fade_.active; }
+  // Darkness of the fade overlay, 0..255.
+  std::uint8_t fadeAlpha() const;
+
+  // The frame loop. While stopped, frames neither draw nor run call-backs.
+  void stopAnimation() { animating_ = false; }
+  void startAnimation() { animating_ = true; }
+  bool isAnimating() const { return animating_; }
+  // One frame of `frameInterval` seconds.
+  void step();
+  // Draws the running scene without advancing time.
+  void drawScene();
+  // Work that needs the frame just drawn (reading back pixels): runs once, after the next draw.
+  void runAfterNextDraw(std::function<void(Renderer&)> work);
+  long long frameCount() const { return frames_; }
+
+  Scheduler& scheduler() { return scheduler_; }
+  ActionManager& actions() { return actions_; }
+  EventDispatcher& events() { return events_; }
+
+  // Input in view pixels; dropped while a fade runs.
+  void touchBegan(int id, Vec2 pixel);
+  void touchMoved(int id, Vec2 pixel);
+  void touchEnded(int id, Vec2 pixel);
+  void touchCancelled(int id, Vec2 pixel);
+  void keyReleased(Key key);
+  Vec2 pixelToDesign(Vec2 pixel) const;
+
+  // Leaves the running scene and forgets every scene, timer, action and listener.
+  void end();
+
+private:
+  Director() = default;
+  void swapScenes();
+  void advanceFade();
+
+  struct Fade {
+    bool active = false;
+    bool swapped = false;
+    double duration = 0;
+    double elapsed = 0;
+  } fade_;
+  double frameInterval_ = 1.0 / 60;
+  bool displayStats_ = false;
+  float contentScaleFactor_ = 1;
+  bool animating_ = true;
+  long long frames_ = 0;
+  std::vector<std::function<void(Renderer&)>> afterDraw_;
+  Scheduler scheduler_;
+  ActionManager actions_;
+  EventDispatcher events_;
+  // Declared last so that scenes go before the services their nodes unregister from.
+  Ptr<View> view_;
+  Ptr<Scene> running_;
+  Ptr<Scene> next_;
+};
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#include "engine/render/pending_writes.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/platform/log.h"
+
+namespace engine {
+
+PendingWrites& PendingWrites::instance() {
+  static PendingWrites writes;
+  return writes;
+}
+
+PendingWrites::~PendingWrites() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+std::string PendingWrites::key(const std::string& path) {
+  return std::filesystem::path(path).lexically_normal().string();
+}
+
+void PendingWrites::submit(const std::string& path, std::function<std::vector<std::uint8_t>()> produce) {
+  {
+    std::lock_guard lock(mutex_);
+    ++pending_[key(path)];
+    queue_.push_back({path, std::move(produce)});
+    if (!worker_.joinable()) worker_ = std::thread(&PendingWrites::run, this);
+  }
+  wake_.notify_one();
+}
+
+void PendingWrites::waitFor(const std::string& path) {
+  PendingWrites& writes = instance();
+  const std::string name = key(path);
+  std::unique_lock lock(writes.mutex_);
+  writes.done_.wait(lock, [&] { return !writes.pending_.contains(name); });
+}
+
+void PendingWrites::waitForAll() {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [&] { return pending_.empty(); });
+}
+
+bool PendingWrites::isPending(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  return pending_.contains(key(path));
+}
+
+void PendingWrites::run() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    if (queue_.empty()) return;
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    const std::vector<std::uint8_t> bytes = job.produce();
+    if (!bytes.empty()) writeFileAtomically(job.path, bytes);
+    lock.lock();
+    const std::string name = key(job.path);
+    if (--pending_[name] == 0) pending_.erase(name);
+    done_.notify_all();
+  }
+}
+
+bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  static std::atomic<unsigned> counter{0};
+  const std::filesystem::path target(path);
+  const std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".part-" +
+                                                          std::to_string(::getpid()) + "-" +
+                                                          std::to_string(counter++)))
+                                    .string();
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    log("file write: cannot create %s: %s", temporary.c_str(), std::strerror(errno));
+    return false;
+  }
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  // The data must be on disk before the name points at it, or a crash could
+  // leave a complete-looking name over an empty file.
+  const bool complete = written == bytes.size() && ::fsync(fd) == 0;
+  const int error = errno;
+  ::close(fd);
+  if (!complete || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    log("file write: cannot write %s: %s", path.c_str(), std::strerror(complete ? errno : error));
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/platform/log.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+namespace {
+unsigned liveGenerationValue = 0;
+unsigned nextGeneration = 1;
+
+SDL_BlendMode toSdl(Blend blend) { return blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+}  // namespace
+
+unsigned Renderer::liveGeneration() { return liveGenerationValue; }
+
+std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer) {
+    log("accelerated renderer unavailable (%s); drawing in software", SDL_GetError());
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer) {
+    log("cannot create a renderer: %s", SDL_GetError());
+    return nullptr;
+  }
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  return std::unique_ptr<Renderer>(new Renderer(renderer, nullptr, width, height));
+}
+
+std::unique_ptr<Renderer> Renderer::createInMemory(int width, int height) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    log("cannot allocate a %dx%d frame: %s", width, height, SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    log("cannot create the software renderer: %s", SDL_GetError());
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return std::unique_ptr<Renderer>(new Renderer(renderer, surface, width, height));
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height)
+    : renderer_(renderer), surface_(surface), width_(width), height_(height), generation_(nextGeneration++) {
+  liveGenerationValue = generation_;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+  if (liveGenerationValue == generation_) liveGenerationValue = 0;
+  SDL_DestroyRenderer(renderer_);  // frees every device texture made on it
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Renderer::clear(Color4 color) {
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderClear(renderer_);
+  applyClip();
+}
+
+SDL_Texture* Renderer::deviceTextureFor(const Texture& texture) {
+  if (SDL_Texture* existing = texture.deviceTexture(generation_)) return existing;
+  const Image& image = texture.image();
+  if (image.empty()) return nullptr;
+  SDL_Texture* device =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+  if (!device) {
+    log("cannot upload a %dx%d texture: %s", image.width, image.height, SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(device, nullptr, image.pixels.data(), image.width * 4);
+  const_cast<Texture&>(texture).setDeviceTexture(device, generation_);
+  return device;
+}
+
+void Renderer::drawTexture(const Texture& texture, const Vec2 corners[4], const Vec2 uv[4], Color4 tint,
+                           Blend blend) {
+  SDL_Texture* device = deviceTextureFor(texture);
+  if (!device || tint.a == 0) return;
+  SDL_SetTextureBlendMode(device, toSdl(blend));
+  const SDL_Color color{tint.r, tint.g, tint.b, tint.a};
+  SDL_Vertex vertices[4];
+  for (int i = 0; i < 4; ++i) vertices[i] = {{corners[i].x, corners[i].y}, color, {uv[i].x, uv[i].y}};
+  static const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, device, vertices, 4, indices, 6);
+}
+
+void Renderer::fillQuad(const Vec2 corners[4], Color4 color, Blend blend) {
+  if (color.a == 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend));
+  const SDL_Color sdlColor{color.r, color.g, color.b, color.a};
+  SDL_Vertex vertices[4];
+  for (int i = 0; i < 4; ++i) vertices[i] = {{corners[i].x, corners[i].y}, sdlColor, {0, 0}};
+  static const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, nullptr, vertices, 4, indices, 6);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::pushClip(Rect pixels) {
+  if (!clips_.empty()) {
+    const Rect& outer = clips_.back();
+    const float x0 = std::max(outer.minX(), pixels.minX()), y0 = std::max(outer.minY(), pixels.minY());
+    const float x1 = std::min(outer.maxX(), pixels.maxX()), y1 = std::min(outer.maxY(), pixels.maxY());
+    pixels = {{x0, y0}, {std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)}};
+  }
+  clips_.push_back(pixels);
+  applyClip();
+}
+
+void Renderer::popClip() {
+  if (!clips_.empty()) clips_.pop_back();
+  applyClip();
+}
+
+void Renderer::applyClip() {
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const Rect& r = clips_.back();
+  const int x0 = static_cast<int>(std::lround(r.minX())), y0 = static_cast<int>(std::lround(r.minY()));
+  const int x1 = static_cast<int>(std::lround(r.maxX())), y1 = static_cast<int>(std::lround(r.maxY()));
+  // SDL treats an empty clip rectangle as "no clipping"; clip to one pixel outside instead.
+  const SDL_Rect rect = x1 > x0 && y1 > y0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{-2, -2, 1, 1};
+  SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+SDL_Texture* Renderer::createTargetTexture(int width, int height) {
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!texture) log("cannot create a %dx%d render target: %s", width, height, SDL_GetError());
+  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
+void Renderer::setTarget(SDL_Texture* target) {
+  target_ = target;
+  SDL_SetRenderTarget(renderer_, target);
+  applyClip();
+}
+
+void Renderer::present() {
+  if (!surface_) SDL_RenderPresent(renderer_);
+}
+
+Image Renderer::readPixels() const {
+  int width = width_, height = height_;
+  if (target_) SDL_QueryTexture(target_, nullptr, nullptr, &width, &height);
+  Image image(width, height);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), width * 4) != 0)
+    log("cannot read pixels back: %s", SDL_GetError());
+  return image;
+}
+
+}  // namespace engine
