@@ -15,7 +15,7 @@ class Node;
 // Something that changes a node over time. Time runs from 0 to `duration`
 // seconds; `update(t)` receives the fraction 0..1 reached.
 class Action : public Ref {
-public:
+ public:
   virtual void start(Node* target);
   virtual void update(float fraction) = 0;
   virtual void stop() { target_ = nullptr; }
@@ -25,55 +25,59 @@ public:
   double duration() const { return duration_; }
   Node* target() const { return target_; }
 
-protected:
+ protected:
   double duration_ = 0;
   double elapsed_ = 0;
   Node* target_ = nullptr;
 };
 
 class MoveTo : public Action {
-public:
-  static MoveTo* create(float seconds, Vec2 destination) { return engine::create<MoveTo>(seconds, destination); }
+ public:
+  static MoveTo* create(float seconds, Vec2 destination) {
+    return engine::create<MoveTo>(seconds, destination);
+  }
   bool init(float seconds, Vec2 destination);
   void start(Node* target) override;
   void update(float fraction) override;
 
-private:
+ private:
   Vec2 from_, to_;
 };
 
 class RotateTo : public Action {
-public:
+ public:
   static RotateTo* create(float seconds, float degrees) { return engine::create<RotateTo>(seconds, degrees); }
   bool init(float seconds, float degrees);
   void start(Node* target) override;
   void update(float fraction) override;
 
-private:
+ private:
   float from_ = 0, to_ = 0;
 };
 
 class Delay : public Action {
-public:
+ public:
   static Delay* create(float seconds) { return engine::create<Delay>(seconds); }
   bool init(float seconds);
   void update(float) override {}
 };
 
 class CallBack : public Action {
-public:
-  static CallBack* create(std::function<void()> function) { return engine::create<CallBack>(std::move(function)); }
+ public:
+  static CallBack* create(std::function<void()> function) {
+    return engine::create<CallBack>(std::move(function));
+  }
   bool init(std::function<void()> function);
   void update(float fraction) override;
 
-private:
+ private:
   std::function<void()> function_;
   bool called_ = false;
 };
 
 // Runs its actions one after the other.
 class Sequence : public Action {
-public:
+ public:
   static Sequence* create(std::initializer_list<Action*> actions) {
     return engine::create<Sequence>(std::vector<Action*>(actions));
   }
@@ -82,7 +86,7 @@ public:
   void update(float fraction) override;
   void stop() override;
 
-private:
+ private:
   std::vector<Ptr<Action>> actions_;
   size_t current_ = 0;
   bool currentStarted_ = false;
@@ -90,14 +94,14 @@ private:
 
 // Steps every running action; owned by the director.
 class ActionManager {
-public:
+ public:
   void add(Action* action, Node* target);
   void removeAll(Node* target);
   int count(const Node* target) const;
   void tick(double dt);
   void clear();
 
-private:
+ private:
   struct Entry {
     Ptr<Action> action;
     Node* target;

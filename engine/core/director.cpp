@@ -97,7 +97,9 @@ void Director::drawScene() {
   target->present();
 }
 
-void Director::runAfterNextDraw(std::function<void(Renderer&)> work) { afterDraw_.push_back(std::move(work)); }
+void Director::runAfterNextDraw(std::function<void(Renderer&)> work) {
+  afterDraw_.push_back(std::move(work));
+}
 
 void Director::touchBegan(int id, Vec2 pixel) {
   if (!fade_.active && animating_) events_.touchBegan(id, pixelToDesign(pixel));

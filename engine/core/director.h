@@ -16,7 +16,7 @@ class Renderer;
 // Runs the frame loop: one scene at a time, timers and actions in frame time,
 // drawing, and the release pool drained once per frame. One per process.
 class Director {
-public:
+ public:
   static Director& instance();
 
   void setView(View* view);
@@ -74,7 +74,7 @@ public:
   // Leaves the running scene and forgets every scene, timer, action and listener.
   void end();
 
-private:
+ private:
   Director() = default;
   void swapScenes();
   void advanceFade();

@@ -14,7 +14,8 @@ void numberInDrawOrder(const Node* node, std::unordered_map<const Node*, int>& o
   if (!node->isVisible()) return;
   const auto& children = node->children();
   size_t i = 0;
-  for (; i < children.size() && children[i]->localZOrder() < 0; ++i) numberInDrawOrder(children[i], order, next);
+  for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
+    numberInDrawOrder(children[i], order, next);
   order[node] = next++;
   for (; i < children.size(); ++i) numberInDrawOrder(children[i], order, next);
 }
@@ -31,7 +32,8 @@ void EventDispatcher::addKeyListener(KeyListener* listener, Node* node) {
 
 void EventDispatcher::removeListener(Ref* listener) {
   for (Entries* entries : {&touchListeners_, &keyListeners_}) {
-    std::erase_if(*entries, [&](const auto& e) { return e->listener.get() == listener && (e->removed = true); });
+    std::erase_if(*entries,
+                  [&](const auto& e) { return e->listener.get() == listener && (e->removed = true); });
   }
 }
 

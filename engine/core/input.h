@@ -24,7 +24,7 @@ struct Touch {
 // `onCancelled` only if `onBegan` claimed it by returning true. A swallowing
 // listener that claims a touch hides it from the listeners below it.
 class TouchListener : public Ref {
-public:
+ public:
   static TouchListener* create() { return engine::create<TouchListener>(); }
   bool init() { return true; }
 
@@ -39,7 +39,7 @@ public:
 enum class Key { Back, Menu, Other };
 
 class KeyListener : public Ref {
-public:
+ public:
   static KeyListener* create() { return engine::create<KeyListener>(); }
   bool init() { return true; }
 
@@ -51,7 +51,7 @@ public:
 // node drawn last is asked first. Only listeners of visible nodes in the running
 // scene are asked.
 class EventDispatcher {
-public:
+ public:
   void addTouchListener(TouchListener* listener, Node* node);
   void addKeyListener(KeyListener* listener, Node* node);
   void removeListener(Ref* listener);
@@ -66,7 +66,7 @@ public:
   void keyPressed(Key key);
   void keyReleased(Key key);
 
-private:
+ private:
   struct Entry {
     Ptr<Ref> listener;
     Node* node;

@@ -107,7 +107,8 @@ Affine Node::nodeToWorldTransform() const {
 Rect Node::boundingBox() const {
   const Affine t = nodeToParentTransform();
   const Vec2 corners[4] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}),
-                           t.apply({contentSize_.width, contentSize_.height}), t.apply({0, contentSize_.height})};
+                           t.apply({contentSize_.width, contentSize_.height}),
+                           t.apply({0, contentSize_.height})};
   float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
   for (const Vec2& c : corners) {
     x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
@@ -166,7 +167,8 @@ void Node::visit(Renderer& renderer, const Affine& parentWorld, float parentOpac
   const Affine world = parentWorld * nodeToParentTransform();
   const float opacity = parentOpacity * opacity_ / 255.0f;
   size_t i = 0;
-  for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, world, opacity);
+  for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
+    children_[i]->visit(renderer, world, opacity);
   draw(renderer, world, opacity);
   for (; i < children_.size(); ++i) children_[i]->visit(renderer, world, opacity);
 }
@@ -192,8 +194,8 @@ bool ColorLayer::init(Color4 color, Size size) {
 
 void ColorLayer::draw(Renderer& renderer, const Affine& world, float opacity) {
   const Size size = contentSize();
-  const Vec2 corners[4] = {world.apply({0, 0}), world.apply({size.width, 0}), world.apply({size.width, size.height}),
-                           world.apply({0, size.height})};
+  const Vec2 corners[4] = {world.apply({0, 0}), world.apply({size.width, 0}),
+                           world.apply({size.width, size.height}), world.apply({0, size.height})};
   const Color3 c = color();
   renderer.fillQuad(corners, {c.r, c.g, c.b, static_cast<std::uint8_t>(std::lround(opacity * 255))});
 }

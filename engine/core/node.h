@@ -20,7 +20,7 @@ class Renderer;
 // the position and about which the node scales and rotates. Rotation is in
 // degrees, clockwise.
 class Node : public Ref {
-public:
+ public:
   static constexpr int kNoTag = -1;
 
   static Node* create() { return engine::create<Node>(); }
@@ -109,7 +109,7 @@ public:
     (void)renderer, (void)world, (void)opacity;
   }
 
-private:
+ private:
   void insertChild(Node* child, int localZOrder, int tag);
   void detachChild(Node* child, bool cleanup);
 
@@ -132,14 +132,14 @@ private:
 
 // A full-screen container: its content size is the design size.
 class Layer : public Node {
-public:
+ public:
   static Layer* create() { return engine::create<Layer>(); }
   bool init() override;
 };
 
 // A layer filled with one colour.
 class ColorLayer : public Layer {
-public:
+ public:
   static ColorLayer* create(Color4 color) { return engine::create<ColorLayer>(color); }
   static ColorLayer* create(Color4 color, Size size) { return engine::create<ColorLayer>(color, size); }
   bool init(Color4 color);
@@ -149,7 +149,7 @@ public:
 
 // The root of what is on screen.
 class Scene : public Node {
-public:
+ public:
   static Scene* create() { return engine::create<Scene>(); }
   bool init() override;
 };

@@ -8,7 +8,7 @@ namespace engine {
 // hands that reference to the release pool, so an object nobody retains by the
 // end of the frame is freed. Parents retain their children.
 class Ref {
-public:
+ public:
   Ref(const Ref&) = delete;
   Ref& operator=(const Ref&) = delete;
   virtual ~Ref() = default;
@@ -18,16 +18,16 @@ public:
   Ref* autorelease();
   int referenceCount() const { return references_; }
 
-protected:
+ protected:
   Ref() = default;
 
-private:
+ private:
   int references_ = 1;
 };
 
 // Objects handed over by `autorelease`; released once per frame by the director.
 class ReleasePool {
-public:
+ public:
   static void add(Ref* object);
   static void drain();
   static int pendingCount();
@@ -48,7 +48,7 @@ T* create(Args&&... args) {
 // Retaining pointer for fields that must keep an object alive.
 template <class T>
 class Ptr {
-public:
+ public:
   Ptr() = default;
   Ptr(T* object) : object_(object) {
     if (object_) object_->retain();
@@ -68,7 +68,7 @@ public:
   T& operator*() const { return *object_; }
   explicit operator bool() const { return object_ != nullptr; }
 
-private:
+ private:
   T* object_ = nullptr;
 };
 

@@ -13,7 +13,7 @@ class Node;
 // while that node is running, so a scene's timers start when it enters and a
 // headless run is exact: time is the sum of fixed frame intervals.
 class Scheduler {
-public:
+ public:
   using Callback = std::function<void(float)>;
 
   void scheduleOnce(Node* target, Callback callback, double delay, const std::string& key);
@@ -30,7 +30,7 @@ public:
   double time() const { return time_; }
   void clear();
 
-private:
+ private:
   struct Timer {
     Node* target;
     std::string key;

@@ -33,7 +33,8 @@ void View::setDesignResolution(Size design, ResolutionPolicy policy) {
 }
 
 Size View::visibleSize() const {
-  return {std::min(design_.width, frameSize_.width / scaleX_), std::min(design_.height, frameSize_.height / scaleY_)};
+  return {std::min(design_.width, frameSize_.width / scaleX_),
+          std::min(design_.height, frameSize_.height / scaleY_)};
 }
 
 Vec2 View::visibleOrigin() const {

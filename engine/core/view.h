@@ -22,7 +22,7 @@ enum class ResolutionPolicy {
 // The surface the game is drawn on: its size in pixels, its renderer, and the
 // mapping from design points to pixels.
 class View : public Ref {
-public:
+ public:
   // A view drawn in memory by the software renderer.
   static View* createInMemory(const std::string& name, int pixelWidth, int pixelHeight);
   // A view over a renderer made elsewhere (a window's).
@@ -46,7 +46,7 @@ public:
   Affine designToPixels() const;
   Vec2 pixelToDesign(Vec2 pixel) const { return designToPixels().inverse().apply(pixel); }
 
-private:
+ private:
   std::string name_;
   std::unique_ptr<Renderer> renderer_;
   Size frameSize_;

@@ -89,7 +89,8 @@ std::string Files::writableDirectory() {
   if (writableDirectory_.empty()) writableDirectory_ = defaultWritableDirectory();
   std::error_code error;
   fs::create_directories(writableDirectory_, error);
-  if (error) log("cannot create writable directory %s: %s", writableDirectory_.c_str(), error.message().c_str());
+  if (error)
+    log("cannot create writable directory %s: %s", writableDirectory_.c_str(), error.message().c_str());
   return writableDirectory_;
 }
 

@@ -11,7 +11,7 @@ namespace engine {
 // A relative name is looked up at the asset root first, then under each search
 // path in the order they were added. An absolute path is used as it stands.
 class Files {
-public:
+ public:
   static Files& instance();
 
   void setAssetRoot(const std::string& directory);
@@ -42,7 +42,7 @@ public:
   std::string deviceLanguage() const;
   void setDeviceLanguage(const std::string& code);
 
-private:
+ private:
   Files();
 
   std::string assetRoot_;

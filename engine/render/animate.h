@@ -11,7 +11,7 @@ namespace engine {
 // Shows pictures one after the other on a sprite, a fixed time each; played
 // once, it stays on the last picture.
 class Animate : public Action {
-public:
+ public:
   static Animate* create(const std::vector<std::string>& files, float secondsPerFrame) {
     return engine::create<Animate>(files, secondsPerFrame);
   }
@@ -19,7 +19,7 @@ public:
   void start(Node* target) override;
   void update(float fraction) override;
 
-private:
+ private:
   std::vector<Ptr<Texture>> frames_;
   int shown_ = -1;
 };

@@ -10,7 +10,7 @@ namespace engine {
 
 // Textures by asset name, loaded once. One per process.
 class ImageCache {
-public:
+ public:
   static ImageCache& instance();
 
   // The texture of a picture, or null (with one log line) when the picture is
@@ -20,7 +20,7 @@ public:
   void drop(const std::string& name);
   void clear();
 
-private:
+ private:
   std::unordered_map<std::string, Ptr<Texture>> textures_;
 };
 

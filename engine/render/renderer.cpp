@@ -13,14 +13,17 @@ namespace {
 unsigned liveGenerationValue = 0;
 unsigned nextGeneration = 1;
 
-SDL_BlendMode toSdl(Blend blend) { return blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+SDL_BlendMode toSdl(Blend blend) {
+  return blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
 }  // namespace
 
 unsigned Renderer::liveGeneration() { return liveGenerationValue; }
 
 std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer) {
     log("accelerated renderer unavailable (%s); drawing in software", SDL_GetError());
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -72,8 +75,8 @@ SDL_Texture* Renderer::deviceTextureFor(const Texture& texture) {
   if (SDL_Texture* existing = texture.deviceTexture(generation_)) return existing;
   const Image& image = texture.image();
   if (image.empty()) return nullptr;
-  SDL_Texture* device =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+  SDL_Texture* device = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                          image.width, image.height);
   if (!device) {
     log("cannot upload a %dx%d texture: %s", image.width, image.height, SDL_GetError());
     return nullptr;

@@ -21,7 +21,7 @@ enum class Blend { Alpha, Additive };
 // a window with the accelerated renderer, and memory with the software renderer,
 // which gives the same pixels on every run.
 class Renderer {
-public:
+ public:
   static std::unique_ptr<Renderer> createForWindow(SDL_Window* window);
   static std::unique_ptr<Renderer> createInMemory(int width, int height);
   ~Renderer();
@@ -56,7 +56,7 @@ public:
   unsigned generation() const { return generation_; }
   static unsigned liveGeneration();
 
-private:
+ private:
   Renderer(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height);
   SDL_Texture* deviceTextureFor(const Texture& texture);
   void applyClip();

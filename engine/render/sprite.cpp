@@ -38,8 +38,8 @@ void Sprite::setTextureRect(Rect rect) {
 void Sprite::draw(Renderer& renderer, const Affine& world, float opacity) {
   const Size size = contentSize();
   if (size.width <= 0 || size.height <= 0) return;
-  const Vec2 corners[4] = {world.apply({0, 0}), world.apply({size.width, 0}), world.apply({size.width, size.height}),
-                           world.apply({0, size.height})};
+  const Vec2 corners[4] = {world.apply({0, 0}), world.apply({size.width, 0}),
+                           world.apply({size.width, size.height}), world.apply({0, size.height})};
   const Color3 c = color();
   const Color4 tint{c.r, c.g, c.b, static_cast<std::uint8_t>(std::lround(opacity * 255))};
   if (!texture_) {

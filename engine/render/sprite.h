@@ -12,7 +12,7 @@ namespace engine {
 // point defaults to the centre. Without a texture but with a texture rectangle
 // it draws a solid rectangle in its colour.
 class Sprite : public Node {
-public:
+ public:
   static Sprite* create() { return engine::create<Sprite>(); }
   // A picture that is missing or does not decode gives an empty sprite.
   static Sprite* create(const std::string& file) { return engine::create<Sprite>(file); }
@@ -37,7 +37,7 @@ public:
 
   void draw(Renderer& renderer, const Affine& world, float opacity) override;
 
-private:
+ private:
   Ptr<Texture> texture_;
   Rect textureRect_;
   bool flippedX_ = false, flippedY_ = false;

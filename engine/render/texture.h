@@ -11,7 +11,7 @@ namespace engine {
 // A picture ready to draw. Keeps its pixels so that it can be uploaded again
 // when the renderer changes; the renderer makes the device copy on first use.
 class Texture : public Ref {
-public:
+ public:
   static Texture* create(Image image) { return engine::create<Texture>(std::move(image)); }
   bool init(Image image);
   ~Texture() override;
@@ -23,10 +23,12 @@ public:
   Size contentSize() const { return contentSize_; }
 
   // For renderers: the device copy belonging to the renderer of that generation.
-  SDL_Texture* deviceTexture(unsigned generation) const { return generation == generation_ ? device_ : nullptr; }
+  SDL_Texture* deviceTexture(unsigned generation) const {
+    return generation == generation_ ? device_ : nullptr;
+  }
   void setDeviceTexture(SDL_Texture* texture, unsigned generation);
 
-protected:
+ protected:
   Image image_;
   Size contentSize_;
   SDL_Texture* device_ = nullptr;

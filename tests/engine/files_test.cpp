@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class FilesTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("files_test_" + std::to_string(::getpid()));
     fs::create_directories(root_ / "images");
