@@ -2,6 +2,7 @@
 
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
+#include "engine/render/pending_writes.h"
 
 namespace engine {
 
@@ -12,6 +13,8 @@ ImageCache& ImageCache::instance() {
 
 Texture* ImageCache::load(const std::string& name) {
   if (name.empty()) return nullptr;
+  // A picture the game is still writing (by its full path) is read once complete.
+  PendingWrites::waitFor(name);
   const std::string path = Files::instance().fullPath(name);
   if (path.empty()) {
     log("image not found: %s", name.c_str());

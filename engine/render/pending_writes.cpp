@@ -78,10 +78,10 @@ void PendingWrites::run() {
 bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   static std::atomic<unsigned> counter{0};
   const std::filesystem::path target(path);
-  const std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".part-" +
-                                                          std::to_string(::getpid()) + "-" +
-                                                          std::to_string(counter++)))
-                                    .string();
+  const std::string temporary =
+      (target.parent_path() / ("." + target.filename().string() + ".part-" + std::to_string(::getpid()) +
+                               "-" + std::to_string(counter++)))
+          .string();
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     log("file write: cannot create %s: %s", temporary.c_str(), std::strerror(errno));

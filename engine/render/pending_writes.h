@@ -17,7 +17,7 @@ namespace engine {
 // then renamed into place, so a reader sees the old file or the new one, never
 // part of one. Writes run one at a time, in the order they were submitted.
 class PendingWrites {
-public:
+ public:
   static PendingWrites& instance();
   ~PendingWrites();
 
@@ -31,7 +31,7 @@ public:
   void waitForAll();
   bool isPending(const std::string& path) const;
 
-private:
+ private:
   struct Job {
     std::string path;
     std::function<std::vector<std::uint8_t>()> produce;

@@ -44,7 +44,8 @@ std::vector<std::uint8_t> encodePng(const Image& image, bool upsideDown) {
   if (image.empty()) return out;
   const int width = image.width, height = image.height;
   std::vector<png_bytep> rows(height);
-  for (int y = 0; y < height; ++y) rows[y] = const_cast<png_bytep>(image.at(0, upsideDown ? height - 1 - y : y));
+  for (int y = 0; y < height; ++y)
+    rows[y] = const_cast<png_bytep>(image.at(0, upsideDown ? height - 1 - y : y));
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   const bool ok = info && encodeRows(png, info, rows.data(), width, height, &out);
