@@ -33,6 +33,8 @@ class View : public Ref {
   const std::string& name() const { return name_; }
   Renderer& renderer() { return *renderer_; }
   Size frameSize() const { return frameSize_; }
+  // The screen size the game sees, when the renderer scales to a window of another size.
+  void resizeFrame(Size pixels) { frameSize_ = pixels; }
 
   void setDesignResolution(Size design, ResolutionPolicy policy);
   Size designSize() const { return design_; }

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/core/node.h"
+
+// The scene the game opens with.
+engine::Scene* createFirstScene();

@@ -1,0 +1,48 @@
+#include "app/game_app.h"
+
+#include "app/first_scene.h"
+#include "engine/core/director.h"
+#include "engine/platform/files.h"
+
+namespace {
+
+std::unique_ptr<GameApp>& owningPointer() {
+  static std::unique_ptr<GameApp> app;
+  return app;
+}
+
+constexpr float kDesignWidth = 320;
+constexpr float kDesignHeight = 480;
+
+}  // namespace
+
+void nativeApplicationInit() { owningPointer() = std::make_unique<GameApp>(); }
+
+GameApp* gameApp() { return owningPointer().get(); }
+
+void GameApp::initContextAttributes() { setContextAttributes({8, 8, 8, 8, 24, 8}); }
+
+bool GameApp::applicationDidFinishLaunching() {
+  engine::Director& director = engine::Director::instance();
+  if (!director.view()) director.setView(engine::View::createInMemory("Tenarai", 640, 960));
+  engine::View* view = director.view();
+  if (!view) return false;
+
+  director.setDisplayStats(false);
+  director.setFrameInterval(1.0 / 60);
+
+  view->setDesignResolution({kDesignWidth, kDesignHeight}, engine::ResolutionPolicy::NoBorder);
+  // Pictures are drawn for the full 320-point width at two pixels per point;
+  // on narrower visible widths they grow so that 640 pixels still span the screen.
+  director.setContentScaleFactor(2.0f / (view->visibleSize().width / kDesignWidth));
+
+  engine::Files& files = engine::Files::instance();
+  for (const char* path : {"images", "fonts", "sound", "data"}) files.addSearchPath(path);
+
+  director.runWithScene(createFirstScene());
+  return true;
+}
+
+void GameApp::applicationDidEnterBackground() { engine::Director::instance().stopAnimation(); }
+
+void GameApp::applicationWillEnterForeground() { engine::Director::instance().startAnimation(); }

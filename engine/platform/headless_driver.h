@@ -1,0 +1,84 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/core/input.h"
+#include "engine/render/image.h"
+
+namespace engine {
+
+class Application;
+
+// A scripted session without a display or a sound device: the software
+// renderer draws into memory, time advances by whole frames, and the same
+// script gives the same pixels on every run.
+class HeadlessDriver {
+ public:
+  struct Wait {
+    double seconds;
+  };
+  struct TouchDown {
+    Vec2 pixel;
+    int id;
+  };
+  struct TouchMove {
+    Vec2 pixel;
+    int id;
+  };
+  struct TouchUp {
+    Vec2 pixel;
+    int id;
+  };
+  struct Drag {
+    Vec2 from, to;
+    double seconds;
+  };
+  struct PressKey {
+    Key key;
+  };
+  struct Screenshot {
+    std::string file;
+  };
+  struct Background {};
+  struct Foreground {};
+  using Command =
+      std::variant<Wait, TouchDown, TouchMove, TouchUp, Drag, PressKey, Screenshot, Background, Foreground>;
+  struct Script {
+    std::vector<Command> commands;
+  };
+
+  // The whole script, or the first bad line as "line N: why".
+  static std::optional<Script> parse(const std::string& text, std::string& error);
+
+  HeadlessDriver(int pixelWidth, int pixelHeight);
+  ~HeadlessDriver();
+
+  // Makes the in-memory view, then launches the application on it.
+  bool launch(Application& application);
+
+  void wait(double seconds);
+  void touchDown(Vec2 pixel, int id = 0);
+  void touchMove(Vec2 pixel, int id = 0);
+  void touchUp(Vec2 pixel, int id = 0);
+  // Down at `from`, one move per frame along the line, up at `to`.
+  void drag(Vec2 from, Vec2 to, double seconds, int id = 0);
+  void pressKey(Key key);
+  void enterBackground();
+  void enterForeground();
+  // The frame last drawn (one is drawn first if none was).
+  Image screenshot();
+  bool saveScreenshot(const std::string& path);
+
+  // Runs every command; screenshots go to `outputDirectory`. False when a step failed.
+  bool run(const Script& script, const std::string& outputDirectory);
+
+ private:
+  int width_, height_;
+  Application* application_ = nullptr;
+};
+
+}  // namespace engine
