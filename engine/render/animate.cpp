@@ -17,6 +17,7 @@ bool Animate::init(const std::vector<std::string>& files, float secondsPerFrame)
 void Animate::start(Node* target) {
   Action::start(target);
   shown_ = -1;
+  update(0);
 }
 
 void Animate::update(float fraction) {

@@ -94,8 +94,11 @@ void Renderer::drawTexture(const Texture& texture, const Vec2 corners[4], const 
   const SDL_Color color{tint.r, tint.g, tint.b, tint.a};
   SDL_Vertex vertices[4];
   for (int i = 0; i < 4; ++i) vertices[i] = {{corners[i].x, corners[i].y}, color, {uv[i].x, uv[i].y}};
-  static const int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, device, vertices, 4, indices, 6);
+  // One triangle per call: SDL turns a two-triangle quad that looks like a
+  // rectangle into a plain copy, which loses quarter-turn rotations.
+  SDL_RenderGeometry(renderer_, device, vertices, 3, nullptr, 0);
+  const SDL_Vertex second[3] = {vertices[0], vertices[2], vertices[3]};
+  SDL_RenderGeometry(renderer_, device, second, 3, nullptr, 0);
 }
 
 void Renderer::fillQuad(const Vec2 corners[4], Color4 color, Blend blend) {

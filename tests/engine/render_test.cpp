@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/core/action.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+#include "engine/render/animate.h"
+#include "engine/render/png_codec.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine_fixture.h"
+
+namespace {
+
+const std::string kFixtures = std::string(TENARAI_SOURCE_DIR) + "/tests/engine/fixtures/";
+const std::string kReferences = std::string(TENARAI_SOURCE_DIR) + "/tests/engine/reference/";
+
+class RenderTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::Files::instance().setAssetRoot(kFixtures);
+    engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+  }
+  void TearDown() override {
+    engine::setLogSink({});
+    EngineTest::TearDown();
+  }
+
+  engine::Image frame() {
+    director().drawScene();
+    return director().renderer()->readPixels();
+  }
+
+  // Compares with the committed reference; TENARAI_UPDATE_REFERENCES=1 rewrites it.
+  void expectMatchesReference(const engine::Image& image, const std::string& name) {
+    const std::string path = kReferences + name;
+    if (std::getenv("TENARAI_UPDATE_REFERENCES")) {
+      const auto png = engine::encodePng(image);
+      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    }
+    const engine::Image reference = engine::decodeImageFile(path);
+    ASSERT_FALSE(reference.empty()) << "missing reference " << path;
+    ASSERT_EQ(reference.width, image.width);
+    ASSERT_EQ(reference.height, image.height);
+    size_t differing = 0;
+    for (size_t i = 0; i < image.pixels.size(); ++i) differing += image.pixels[i] != reference.pixels[i];
+    EXPECT_EQ(differing, 0u) << name << " differs from its reference";
+  }
+
+  static std::array<std::uint8_t, 4> pixel(const engine::Image& image, int x, int y) {
+    const std::uint8_t* p = image.at(x, y);
+    return {p[0], p[1], p[2], p[3]};
+  }
+
+  std::vector<std::string> logLines;
+};
+
+// Builds a small scene of every kind of drawable in the engine core.
+void buildShowcase(engine::Layer* layer) {
+  layer->addChild(engine::ColorLayer::create({236, 228, 210, 255}), -10);
+  auto* band = engine::ColorLayer::create({40, 120, 60, 128}, {320, 60});
+  band->setPosition(0, 380);
+  layer->addChild(band, 1);
+
+  const float xs[] = {60, 160, 260};
+  auto* plain = engine::Sprite::create("marker.png");
+  plain->setPosition(xs[0], 300);
+  auto* flipped = engine::Sprite::create("marker.png");
+  flipped->setFlippedY(true);
+  flipped->setPosition(xs[1], 300);
+  auto* turned = engine::Sprite::create("marker.png");
+  turned->setRotation(90);
+  turned->setScale(2);
+  turned->setPosition(xs[2], 300);
+  for (auto* s : {plain, flipped, turned}) layer->addChild(s, 2);
+
+  auto* faint = engine::Sprite::create("marker.png");
+  faint->setOpacity(96);
+  faint->setPosition(60, 200);
+  layer->addChild(faint, 2);
+  // An untextured rectangle tinted red, growing right from its left middle.
+  auto* bar = engine::Sprite::create();
+  bar->setTextureRect({{0, 0}, {176, 6}});
+  bar->setColor({255, 0, 0});
+  bar->setAnchorPoint({0, 0.5f});
+  bar->setScaleY(1.2f);
+  bar->setPosition(120, 200);
+  layer->addChild(bar, 2);
+  // Overlapping squares: z-order, then insertion order.
+  const engine::Color4 colours[] = {{30, 30, 160, 255}, {200, 160, 20, 255}, {20, 150, 150, 255}};
+  const int zs[] = {5, 3, 5};
+  for (int i = 0; i < 3; ++i) {
+    auto* square = engine::ColorLayer::create(colours[i], {60, 60});
+    square->setPosition(100 + i * 30.0f, 60 + i * 20.0f);
+    layer->addChild(square, zs[i]);
+  }
+}
+
+TEST_F(RenderTest, ShowcaseMatchesReferenceOnTwoScreens) {
+  buildShowcase(runLayer());
+  expectMatchesReference(frame(), "showcase_640x960.png");
+  useScreen(1080, 1920);
+  buildShowcase(runLayer());
+  expectMatchesReference(frame(), "showcase_1080x1920.png");
+}
+
+TEST_F(RenderTest, SoftwareFramesRepeatBitForBit) {
+  buildShowcase(runLayer());
+  const engine::Image first = frame();
+  director().end();
+  engine::ImageCache::instance().clear();
+  buildShowcase(runLayer());
+  EXPECT_EQ(first.pixels, frame().pixels);
+}
+
+TEST_F(RenderTest, SpritesAreSizedByTheContentScaleFactorAndBlendOverWhatIsBelow) {
+  engine::Layer* layer = runLayer();
+  layer->addChild(engine::ColorLayer::create({0, 0, 255, 255}), -1);
+  auto* sprite = engine::Sprite::create("marker.png");
+  EXPECT_EQ(sprite->contentSize(), (engine::Size{20, 20}));  // 40 pixels at 2 pixels per point
+  sprite->setPosition(160, 240);
+  layer->addChild(sprite);
+  const engine::Image image = frame();
+  // The triangle's red over blue, and the transparent corner shows the blue below.
+  EXPECT_EQ(pixel(image, 320, 482), (std::array<std::uint8_t, 4>{200, 40, 40, 255}));
+  EXPECT_EQ(pixel(image, 300 + 36, 460 + 4), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+  // The half-transparent corner mark mixes with the blue.
+  const auto mixed = pixel(image, 300 + 8, 460 + 8);
+  EXPECT_GT(mixed[0], 20);
+  EXPECT_GT(mixed[2], 200);
+}
+
+TEST_F(RenderTest, MissingOrBrokenPictureLogsOnceAndGivesAnEmptySprite) {
+  engine::Layer* layer = runLayer();
+  for (const char* name : {"nowhere.png", "broken.png"}) {
+    logLines.clear();
+    engine::Sprite* sprite = engine::Sprite::create(name);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->texture(), nullptr);
+    EXPECT_EQ(sprite->contentSize(), (engine::Size{}));
+    layer->addChild(sprite);
+    frame();
+    EXPECT_EQ(logLines.size(), 1u) << name;
+  }
+}
+
+TEST_F(RenderTest, DroppedCacheEntryIsReadAgain) {
+  engine::Texture* first = engine::ImageCache::instance().load("marker.png");
+  EXPECT_EQ(engine::ImageCache::instance().load("marker.png"), first);
+  engine::Ptr<engine::Texture> held = first;
+  engine::ImageCache::instance().drop("marker.png");
+  EXPECT_NE(engine::ImageCache::instance().load("marker.png"), first);
+}
+
+TEST_F(RenderTest, FrameAnimationPlaysOnceAndStaysOnItsLastFrame) {
+  engine::Layer* layer = runLayer();
+  auto* sprite = engine::Sprite::create();
+  layer->addChild(sprite);
+  auto& cache = engine::ImageCache::instance();
+  sprite->runAction(engine::Animate::create({"frame1.png", "frame2.png", "frame3.png"}, 0.1f));
+  EXPECT_EQ(sprite->texture(), cache.load("frame1.png"));  // the first picture shows at once
+  frames(5);
+  EXPECT_EQ(sprite->texture(), cache.load("frame1.png"));
+  frames(1);
+  EXPECT_EQ(sprite->texture(), cache.load("frame2.png"));
+  EXPECT_EQ(sprite->contentSize(), (engine::Size{4, 2}));  // each picture brings its size
+  frames(6);
+  EXPECT_EQ(sprite->texture(), cache.load("frame3.png"));
+  frames(60);
+  EXPECT_EQ(sprite->texture(), cache.load("frame3.png"));
+  EXPECT_EQ(sprite->runningActionCount(), 0);
+}
+
+}  // namespace
