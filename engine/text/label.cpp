@@ -1,0 +1,66 @@
+#include "engine/text/label.h"
+
+#include "engine/core/director.h"
+
+namespace engine {
+
+Label* Label::createWithFontFile(const std::string& text, const std::string& fontFile, float size, Size box,
+                                 HAlign hAlign, VAlign vAlign) {
+  TextStyle style;
+  style.fontFile = fontFile;
+  style.size = size;
+  style.box = box;
+  style.hAlign = hAlign;
+  style.vAlign = vAlign;
+  return engine::create<Label>(text, style);
+}
+
+Label* Label::createWithSystemFont(const std::string& text, const std::string& family, float size, Size box,
+                                   HAlign hAlign, VAlign vAlign) {
+  TextStyle style;
+  style.family = family;
+  style.size = size;
+  style.box = box;
+  style.hAlign = hAlign;
+  style.vAlign = vAlign;
+  return engine::create<Label>(text, style);
+}
+
+bool Label::init(const std::string& text, const TextStyle& style) {
+  Sprite::init();
+  text_ = text;
+  style_ = style;
+  render();
+  return true;
+}
+
+void Label::setString(const std::string& text) {
+  if (text == text_) return;
+  text_ = text;
+  render();
+}
+
+void Label::setLineWidth(float points) {
+  style_.lineWidth = points;
+  render();
+}
+
+void Label::setDimensions(Size box) {
+  style_.box = box;
+  render();
+}
+
+void Label::setAlignment(HAlign hAlign, VAlign vAlign) {
+  style_.hAlign = hAlign;
+  style_.vAlign = vAlign;
+  render();
+}
+
+void Label::render() {
+  rendered_ = renderText(text_, style_, Director::instance().contentScaleFactor());
+  setTexture(rendered_.image.empty() ? nullptr : Texture::create(rendered_.image));
+  // An empty text still has its fixed box.
+  if (rendered_.image.empty()) setContentSize(rendered_.size);
+}
+
+}  // namespace engine
