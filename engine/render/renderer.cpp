@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/platform/log.h"
 #include "engine/render/texture.h"
@@ -15,6 +16,17 @@ unsigned nextGeneration = 1;
 
 SDL_BlendMode toSdl(Blend blend) {
   return blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+// Corners bottom-left, bottom-right, top-right, top-left of an unrotated picture.
+bool isUpright(const Vec2 c[4]) {
+  return c[0].y == c[1].y && c[2].y == c[3].y && c[1].x == c[2].x && c[3].x == c[0].x;
+}
+
+SDL_FRect boundsOf(const Vec2 c[4]) {
+  const float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
+  const float y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 }  // namespace
 
@@ -91,6 +103,26 @@ void Renderer::drawTexture(const Texture& texture, const Vec2 corners[4], const 
   SDL_Texture* device = deviceTextureFor(texture);
   if (!device || tint.a == 0) return;
   SDL_SetTextureBlendMode(device, toSdl(blend));
+  if (isUpright(corners) && uv[0].y == uv[1].y && uv[0].x == uv[3].x) {
+    // The common case goes through SDL's rectangle copy, much faster in software.
+    SDL_SetTextureColorMod(device, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(device, tint.a);
+    const float w = static_cast<float>(texture.pixelWidth()), h = static_cast<float>(texture.pixelHeight());
+    const float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
+    const float v0 = std::min(uv[0].y, uv[3].y), v1 = std::max(uv[0].y, uv[3].y);
+    const SDL_Rect source{static_cast<int>(std::lround(u0 * w)), static_cast<int>(std::lround(v0 * h)),
+                          static_cast<int>(std::lround((u1 - u0) * w)),
+                          static_cast<int>(std::lround((v1 - v0) * h))};
+    int flip = SDL_FLIP_NONE;
+    if ((corners[1].x - corners[0].x) * (uv[1].x - uv[0].x) < 0) flip |= SDL_FLIP_HORIZONTAL;
+    if ((corners[3].y - corners[0].y) * (uv[3].y - uv[0].y) < 0) flip |= SDL_FLIP_VERTICAL;
+    const SDL_FRect destination = boundsOf(corners);
+    SDL_RenderCopyExF(renderer_, device, &source, &destination, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  SDL_SetTextureColorMod(device, 255, 255, 255);
+  SDL_SetTextureAlphaMod(device, 255);
   const SDL_Color color{tint.r, tint.g, tint.b, tint.a};
   SDL_Vertex vertices[4];
   for (int i = 0; i < 4; ++i) vertices[i] = {{corners[i].x, corners[i].y}, color, {uv[i].x, uv[i].y}};
@@ -104,11 +136,17 @@ void Renderer::drawTexture(const Texture& texture, const Vec2 corners[4], const 
 void Renderer::fillQuad(const Vec2 corners[4], Color4 color, Blend blend) {
   if (color.a == 0) return;
   SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend));
-  const SDL_Color sdlColor{color.r, color.g, color.b, color.a};
-  SDL_Vertex vertices[4];
-  for (int i = 0; i < 4; ++i) vertices[i] = {{corners[i].x, corners[i].y}, sdlColor, {0, 0}};
-  static const int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, nullptr, vertices, 4, indices, 6);
+  if (isUpright(corners)) {
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    const SDL_FRect rect = boundsOf(corners);
+    SDL_RenderFillRectF(renderer_, &rect);
+  } else {
+    const SDL_Color sdlColor{color.r, color.g, color.b, color.a};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) vertices[i] = {{corners[i].x, corners[i].y}, sdlColor, {0, 0}};
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, vertices, 4, indices, 6);
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
