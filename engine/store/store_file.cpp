@@ -1,0 +1,277 @@
+#include "engine/store/store_file.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/platform/log.h"
+
+namespace engine {
+
+namespace {
+
+// Rows carry their type as one of these numbers; they are part of the file format.
+constexpr int kIntegerRow = 1;
+constexpr int kFloatRow = 2;
+constexpr int kTextRow = 3;
+constexpr int kBooleanRow = 4;
+
+constexpr int kBusyTimeoutMilliseconds = 2000;
+
+int rowType(StoredType type) {
+  switch (type) {
+    case StoredType::Integer:
+      return kIntegerRow;
+    case StoredType::Float:
+      return kFloatRow;
+    case StoredType::Text:
+      return kTextRow;
+    case StoredType::Boolean:
+      return kBooleanRow;
+  }
+  return 0;
+}
+
+StoreFile::OpenResult classify(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? StoreFile::OpenResult::Damaged
+                                                               : StoreFile::OpenResult::Unavailable;
+}
+
+// The value of one row, or false when the row is not one this store writes.
+bool readValue(sqlite3_stmt* row, StoredValue& value) {
+  const int storage = sqlite3_column_type(row, 2);
+  switch (sqlite3_column_int(row, 1)) {
+    case kIntegerRow: {
+      if (storage != SQLITE_INTEGER) return false;
+      const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+      if (number < std::numeric_limits<std::int32_t>::min() ||
+          number > std::numeric_limits<std::int32_t>::max())
+        return false;
+      value = static_cast<std::int32_t>(number);
+      return true;
+    }
+    case kFloatRow:
+      // SQLite keeps a NaN as NULL.
+      if (storage == SQLITE_NULL) {
+        value = std::numeric_limits<float>::quiet_NaN();
+        return true;
+      }
+      if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return false;
+      value = static_cast<float>(sqlite3_column_double(row, 2));
+      return true;
+    case kTextRow: {
+      if (storage != SQLITE_TEXT && storage != SQLITE_BLOB) return false;
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, 2));
+      value = std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2)));
+      return true;
+    }
+    case kBooleanRow: {
+      if (storage != SQLITE_INTEGER) return false;
+      const sqlite3_int64 flag = sqlite3_column_int64(row, 2);
+      if (flag != 0 && flag != 1) return false;
+      value = flag == 1;
+      return true;
+    }
+  }
+  return false;
+}
+
+void bindValue(sqlite3_stmt* statement, int index, const StoredValue& value) {
+  switch (typeOf(value)) {
+    case StoredType::Integer:
+      sqlite3_bind_int(statement, index, std::get<std::int32_t>(value));
+      break;
+    case StoredType::Float: {
+      const float number = std::get<float>(value);
+      if (std::isnan(number))
+        sqlite3_bind_null(statement, index);
+      else
+        sqlite3_bind_double(statement, index, number);
+      break;
+    }
+    case StoredType::Text: {
+      const std::string& text = std::get<std::string>(value);
+      sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+      break;
+    }
+    case StoredType::Boolean:
+      sqlite3_bind_int(statement, index, std::get<bool>(value) ? 1 : 0);
+      break;
+  }
+}
+
+}  // namespace
+
+StoreFile::~StoreFile() { close(); }
+
+StoreFile::OpenResult StoreFile::open(const std::string& path,
+                                      std::unordered_map<std::string, StoredValue>& values) {
+  close();
+  values.clear();
+  const int code = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (code != SQLITE_OK) {
+    rememberError("open");
+    close();
+    return classify(code);
+  }
+  sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
+  for (auto stage : {&StoreFile::check, &StoreFile::configure}) {
+    if (const OpenResult result = (this->*stage)(); result != OpenResult::Opened) {
+      close();
+      return result;
+    }
+  }
+  if (const OpenResult result = load(values); result != OpenResult::Opened) {
+    values.clear();
+    close();
+    return result;
+  }
+  const bool prepared =
+      sqlite3_prepare_v2(db_, "BEGIN IMMEDIATE", -1, &begin_, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db_, "COMMIT", -1, &commit_, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db_,
+                         "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
+                         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                         -1, &upsert_, nullptr) == SQLITE_OK;
+  if (!prepared) {
+    rememberError("prepare");
+    values.clear();
+    close();
+    return OpenResult::Unavailable;
+  }
+  return OpenResult::Opened;
+}
+
+StoreFile::OpenResult StoreFile::check() {
+  sqlite3_stmt* statement = nullptr;
+  int code = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &statement, nullptr);
+  std::string verdict;
+  if (code == SQLITE_OK) {
+    code = sqlite3_step(statement);
+    if (code == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(statement, 0);
+      verdict = text ? reinterpret_cast<const char*>(text) : "";
+      code = SQLITE_OK;
+    }
+  }
+  if (code != SQLITE_OK) {
+    rememberError("integrity check");
+    sqlite3_finalize(statement);
+    return classify(code);
+  }
+  sqlite3_finalize(statement);
+  if (verdict != "ok") {
+    lastError_ = "integrity check: " + verdict;
+    return OpenResult::Damaged;
+  }
+  return OpenResult::Opened;
+}
+
+StoreFile::OpenResult StoreFile::configure() {
+  sqlite3_stmt* statement = nullptr;
+  std::string mode;
+  if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(statement, 0);
+    mode = text ? reinterpret_cast<const char*>(text) : "";
+  }
+  sqlite3_finalize(statement);
+  // A store on a read-only medium keeps its old journal; it is still readable.
+  if (mode != "wal") log("save store: write-ahead journal unavailable (journal mode '%s')", mode.c_str());
+  if (!exec("PRAGMA synchronous=FULL")) return OpenResult::Unavailable;
+  if (!exec("CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+            "WITHOUT ROWID"))
+    return classify(sqlite3_errcode(db_));
+  return OpenResult::Opened;
+}
+
+StoreFile::OpenResult StoreFile::load(std::unordered_map<std::string, StoredValue>& values) {
+  sqlite3_stmt* rows = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &rows, nullptr) != SQLITE_OK) {
+    // A table of that name with other columns: not a file this store wrote.
+    rememberError("read");
+    return OpenResult::Damaged;
+  }
+  int skipped = 0;
+  int code;
+  while ((code = sqlite3_step(rows)) == SQLITE_ROW) {
+    StoredValue value;
+    const auto* key = static_cast<const char*>(sqlite3_column_blob(rows, 0));
+    if (!key || !readValue(rows, value)) {
+      ++skipped;
+      continue;
+    }
+    values.insert_or_assign(std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(rows, 0))),
+                            std::move(value));
+  }
+  if (code != SQLITE_DONE) {
+    rememberError("read");
+    sqlite3_finalize(rows);
+    return classify(code) == OpenResult::Damaged ? OpenResult::Damaged : OpenResult::Unavailable;
+  }
+  sqlite3_finalize(rows);
+  if (skipped > 0) log("save store: %d unreadable entries skipped", skipped);
+  return OpenResult::Opened;
+}
+
+bool StoreFile::write(const std::vector<std::pair<const std::string*, const StoredValue*>>& entries) {
+  if (!db_) {
+    lastError_ = "no database open";
+    return false;
+  }
+  if (!step(begin_)) return false;
+  for (const auto& [key, value] : entries) {
+    sqlite3_bind_text(upsert_, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, rowType(typeOf(*value)));
+    bindValue(upsert_, 3, *value);
+    if (!step(upsert_)) {
+      sqlite3_clear_bindings(upsert_);
+      rollback();
+      return false;
+    }
+  }
+  sqlite3_clear_bindings(upsert_);
+  if (!step(commit_)) {
+    rollback();
+    return false;
+  }
+  return true;
+}
+
+void StoreFile::close() {
+  finalize();
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+void StoreFile::finalize() {
+  for (sqlite3_stmt** statement : {&begin_, &commit_, &upsert_}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
+  }
+}
+
+// SQLite may already have rolled back on its own (a full disk does that).
+void StoreFile::rollback() {
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool StoreFile::exec(const char* sql) {
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  rememberError(sql);
+  return false;
+}
+
+bool StoreFile::step(sqlite3_stmt* statement) {
+  const int code = sqlite3_step(statement);
+  const bool ok = code == SQLITE_DONE || code == SQLITE_ROW;
+  if (!ok) rememberError(sqlite3_sql(statement));
+  sqlite3_reset(statement);
+  return ok;
+}
+
+void StoreFile::rememberError(const char* what) {
+  lastError_ = std::string(what) + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
+}
+
+}  // namespace engine

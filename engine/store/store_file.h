@@ -1,0 +1,56 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/store/stored_value.h"
+
+namespace engine {
+
+// The SQLite file behind the key-value store: one table of (key, type, value)
+// rows in WAL mode with full sync, so every committed write survives a crash of
+// the process or of the machine.
+class StoreFile {
+ public:
+  enum class OpenResult { Opened, Damaged, Unavailable };
+
+  StoreFile() = default;
+  StoreFile(const StoreFile&) = delete;
+  StoreFile& operator=(const StoreFile&) = delete;
+  ~StoreFile();
+
+  // Opens or creates the file, checks it and reads every row into `values`.
+  // Damaged: the file is not a sound store of ours (corrupt, not a database,
+  // foreign schema); the caller decides what to do with it. Unavailable: it
+  // cannot be opened at all (missing directory, no permission).
+  OpenResult open(const std::string& path, std::unordered_map<std::string, StoredValue>& values);
+  void close();
+  bool isOpen() const { return db_ != nullptr; }
+
+  // Writes all the given entries in one transaction; all or none land.
+  bool write(const std::vector<std::pair<const std::string*, const StoredValue*>>& entries);
+
+  // Why the last failed open or write failed.
+  const std::string& lastError() const { return lastError_; }
+
+ private:
+  OpenResult check();
+  OpenResult configure();
+  OpenResult load(std::unordered_map<std::string, StoredValue>& values);
+  bool exec(const char* sql);
+  void rollback();
+  bool step(sqlite3_stmt* statement);
+  void rememberError(const char* what);
+  void finalize();
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  std::string lastError_;
+};
+
+}  // namespace engine
