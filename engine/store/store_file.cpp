@@ -115,7 +115,7 @@ StoreFile::OpenResult StoreFile::open(const std::string& path,
     return classify(code);
   }
   sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
-  for (auto stage : {&StoreFile::check, &StoreFile::configure}) {
+  for (auto stage : {&StoreFile::check, &StoreFile::checkSchema, &StoreFile::configure}) {
     if (const OpenResult result = (this->*stage)(); result != OpenResult::Opened) {
       close();
       return result;
@@ -167,6 +167,31 @@ StoreFile::OpenResult StoreFile::check() {
   return OpenResult::Opened;
 }
 
+// Runs before anything is written, so that a file that is not ours is kept as it was found.
+StoreFile::OpenResult StoreFile::checkSchema() {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db_,
+                         "SELECT count(*), count(CASE WHEN name = 'entries' THEN 1 END) FROM sqlite_schema",
+                         -1, &statement, nullptr) != SQLITE_OK ||
+      sqlite3_step(statement) != SQLITE_ROW) {
+    rememberError("schema");
+    sqlite3_finalize(statement);
+    return classify(sqlite3_errcode(db_));
+  }
+  const int objects = sqlite3_column_int(statement, 0);
+  const bool hasEntries = sqlite3_column_int(statement, 1) == 1;
+  sqlite3_finalize(statement);
+  if (objects == 0) return OpenResult::Opened;
+  if (hasEntries &&
+      sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &statement, nullptr) == SQLITE_OK) {
+    sqlite3_finalize(statement);
+    return OpenResult::Opened;
+  }
+  sqlite3_finalize(statement);
+  lastError_ = "schema: not a save store";
+  return OpenResult::Damaged;
+}
+
 StoreFile::OpenResult StoreFile::configure() {
   sqlite3_stmt* statement = nullptr;
   std::string mode;
@@ -188,9 +213,8 @@ StoreFile::OpenResult StoreFile::configure() {
 StoreFile::OpenResult StoreFile::load(std::unordered_map<std::string, StoredValue>& values) {
   sqlite3_stmt* rows = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &rows, nullptr) != SQLITE_OK) {
-    // A table of that name with other columns: not a file this store wrote.
     rememberError("read");
-    return OpenResult::Damaged;
+    return classify(sqlite3_errcode(db_));
   }
   int skipped = 0;
   int code;

@@ -38,6 +38,7 @@ class StoreFile {
 
  private:
   OpenResult check();
+  OpenResult checkSchema();
   OpenResult configure();
   OpenResult load(std::unordered_map<std::string, StoredValue>& values);
   bool exec(const char* sql);

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "engine/store/key_value_store.h"
+#include "tests/store/store_test_support.h"
+
+namespace {
+
+using engine::KeyValueStore;
+
+// Every fifth save is a group of this many keys written in one batch.
+constexpr int kGroupSize = 10;
+
+bool isGroup(std::int32_t save) { return save % 5 == 0; }
+std::string singleKey(std::int32_t save) { return "single" + std::to_string(save); }
+std::string groupKey(std::int32_t save, int member) {
+  return "group" + std::to_string(save) + "_" + std::to_string(member);
+}
+
+// Saves forever, numbering from `first`, and reports each save on `report`
+// once the call that made it has returned.
+[[noreturn]] void saveUntilKilled(const std::string& path, std::int32_t first, int report) {
+  KeyValueStore store(path);
+  for (std::int32_t save = first;; ++save) {
+    if (isGroup(save)) {
+      engine::StoreBatch batch(store);
+      for (int member = 0; member < kGroupSize; ++member) store.setInteger(groupKey(save, member), save);
+    } else {
+      store.setInteger(singleKey(save), save);
+    }
+    if (write(report, &save, sizeof save) != sizeof save) _exit(2);
+  }
+}
+
+std::vector<std::int32_t> readReports(int from) {
+  std::vector<std::int32_t> saves;
+  std::int32_t save;
+  while (read(from, &save, sizeof save) == sizeof save) saves.push_back(save);
+  return saves;
+}
+
+int groupMembersPresent(const KeyValueStore& store, std::int32_t save) {
+  int present = 0;
+  for (int member = 0; member < kGroupSize; ++member)
+    if (store.getInteger(groupKey(save, member)) == save) ++present;
+  return present;
+}
+
+TEST(DurabilityTest, EverySaveThatReturnedSurvivesSigkillAtRandomMoments) {
+  store_test::TemporaryDirectory directory;
+  const std::string path = directory.file("save.sqlite3");
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> delayMicroseconds(0, 25000);
+
+  constexpr int kRounds = 60;
+  std::vector<std::int32_t> returned;
+  int roundsWithSaves = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const std::int32_t first = round * 1000000 + 1;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeEnds[0]);
+      saveUntilKilled(path, first, pipeEnds[1]);
+    }
+    close(pipeEnds[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended on its own, status " << status;
+    const std::vector<std::int32_t> reported = readReports(pipeEnds[0]);
+    close(pipeEnds[0]);
+    if (!reported.empty()) ++roundsWithSaves;
+    returned.insert(returned.end(), reported.begin(), reported.end());
+
+    ASSERT_EQ(store_test::integrityCheck(path), "ok") << "round " << round;
+    store_test::CapturedLog log;
+    KeyValueStore store(path);
+    ASSERT_TRUE(store.isPersistent());
+    EXPECT_EQ(log.lines().size(), 0u) << log.lines().front();
+    for (const std::int32_t save : returned) {
+      if (isGroup(save))
+        ASSERT_EQ(groupMembersPresent(store, save), kGroupSize)
+            << "group " << save << " lost, round " << round;
+      else
+        ASSERT_EQ(store.getInteger(singleKey(save)), save) << "save " << save << " lost, round " << round;
+    }
+    // The save in progress at the kill is there whole or not at all.
+    const std::int32_t inProgress = reported.empty() ? first : reported.back() + 1;
+    if (isGroup(inProgress)) {
+      const int present = groupMembersPresent(store, inProgress);
+      EXPECT_TRUE(present == 0 || present == kGroupSize) << present << " of group " << inProgress;
+    }
+  }
+  // The random delays must have let most children save something, or nothing was tested.
+  EXPECT_GT(roundsWithSaves, kRounds / 2);
+  EXPECT_GT(returned.size(), static_cast<std::size_t>(kRounds));
+}
+
+}  // namespace
