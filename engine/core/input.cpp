@@ -121,22 +121,16 @@ void EventDispatcher::cancelAllTouches() {
   for (const auto& [id, location] : open) touchCancelled(id, location);
 }
 
-void EventDispatcher::keyPressed(Key key) {
+void EventDispatcher::deliverKey(Key key, std::function<void(Key)> KeyListener::*handler) {
   for (const auto& entry : byPriority(keyListeners_)) {
     auto* listener = static_cast<KeyListener*>(entry->listener.get());
-    if (entry->removed || !listener->onKeyPressed) continue;
+    if (entry->removed || !(listener->*handler)) continue;
     Ptr<Ref> keepAlive = entry->listener;
-    listener->onKeyPressed(key);
+    (listener->*handler)(key);
   }
 }
 
-void EventDispatcher::keyReleased(Key key) {
-  for (const auto& entry : byPriority(keyListeners_)) {
-    auto* listener = static_cast<KeyListener*>(entry->listener.get());
-    if (entry->removed || !listener->onKeyReleased) continue;
-    Ptr<Ref> keepAlive = entry->listener;
-    listener->onKeyReleased(key);
-  }
-}
+void EventDispatcher::keyPressed(Key key) { deliverKey(key, &KeyListener::onKeyPressed); }
+void EventDispatcher::keyReleased(Key key) { deliverKey(key, &KeyListener::onKeyReleased); }
 
 }  // namespace engine

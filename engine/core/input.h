@@ -75,6 +75,7 @@ class EventDispatcher {
   using Entries = std::vector<std::shared_ptr<Entry>>;
   Entries byPriority(const Entries& entries) const;
   void finishTouch(int id, Vec2 location, bool cancelled);
+  void deliverKey(Key key, std::function<void(Key)> KeyListener::*handler);
 
   Entries touchListeners_;
   Entries keyListeners_;
