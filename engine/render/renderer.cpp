@@ -137,6 +137,8 @@ void Renderer::fillQuad(const Vec2 corners[4], Color4 color, Blend blend) {
   if (color.a == 0) return;
   SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend));
   if (isUpright(corners)) {
+    // An opaque rectangle looks the same unblended, and software fills it far faster.
+    if (color.a == 255 && blend == Blend::Alpha) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     const SDL_FRect rect = boundsOf(corners);
     SDL_RenderFillRectF(renderer_, &rect);
