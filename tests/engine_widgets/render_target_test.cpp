@@ -1,0 +1,130 @@
+#include "engine/render/render_target.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/files.h"
+#include "engine/render/pending_writes.h"
+#include "engine/render/renderer.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/engine_widgets/test_support.h"
+
+namespace {
+
+using engine::Image;
+using engine::RenderTarget;
+
+class RenderTargetTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::Files::instance().setWritableDirectory(dir_.path().string());
+  }
+
+  // A solid square of `side` points with its lower-left corner at `at`.
+  static engine::Sprite* square(engine::Color3 color, float side, engine::Vec2 at) {
+    engine::Sprite* sprite = engine::Sprite::create();
+    sprite->setTextureRect({{0, 0}, {side, side}});
+    sprite->setColor(color);
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(at);
+    return sprite;
+  }
+
+  Image savedFile(RenderTarget* target, const std::string& name) {
+    EXPECT_TRUE(target->saveToFile(name));
+    EXPECT_FALSE(engine::Files::exists(dir_.file(name))) << "written before the next frame was drawn";
+    frames(1);
+    engine::PendingWrites::instance().waitForAll();
+    return engine::decodeImageFile(dir_.file(name));
+  }
+
+  // Pixels with fully transparent ones made equal, whatever colour they carry.
+  static std::vector<std::uint8_t> visible(const Image& image) {
+    std::vector<std::uint8_t> out = image.pixels;
+    for (std::size_t i = 0; i < out.size(); i += 4)
+      if (out[i + 3] == 0) out[i] = out[i + 1] = out[i + 2] = 0;
+    return out;
+  }
+
+  static bool isRed(const std::uint8_t* p) { return p[0] == 255 && p[1] == 0 && p[2] == 0 && p[3] == 255; }
+  static bool isClear(const std::uint8_t* p) { return p[3] == 0; }
+
+  testsupport::TempDir dir_{"render_target"};
+};
+
+TEST_F(RenderTargetTest, HoldsPixelsAtTheContentScaleUpsideDownAndSavesAsItsCoordinatesShow) {
+  RenderTarget* target = RenderTarget::create({50, 40});
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->pixelWidth(), 100);
+  EXPECT_EQ(target->pixelHeight(), 80);
+
+  target->clear({255, 255, 255, 0});
+  target->begin();
+  target->drawNode(square({255, 0, 0}, 10, {0, 0}));  // lower-left corner
+  target->end();
+
+  const Image held = target->readPixels();
+  ASSERT_EQ(held.height, 80);
+  EXPECT_TRUE(isRed(held.at(0, 0))) << "the first row is the bottom edge";
+  EXPECT_TRUE(isRed(held.at(19, 19)));
+  EXPECT_TRUE(isClear(held.at(20, 0)));
+  EXPECT_TRUE(isClear(held.at(0, 79)));
+
+  const Image file = savedFile(target, "plain.png");
+  ASSERT_EQ(file.width, 100);
+  ASSERT_EQ(file.height, 80);
+  Image expected = held;
+  expected.flipVertically();
+  EXPECT_EQ(file.pixels, expected.pixels) << "a saved file shows the target's coordinates top row first";
+}
+
+TEST_F(RenderTargetTest, APictureCopiedUnflippedIsSavedUpsideDown) {
+  // The paper picture of an attempt: the ink target's texture drawn into a
+  // second target as it is held, then saved.
+  engine::Ptr<RenderTarget> ink = RenderTarget::create({30, 30});
+  ink->begin();
+  ink->drawNode(square({255, 0, 0}, 10, {0, 0}));
+  ink->end();
+  const Image inkFile = savedFile(ink.get(), "ink.png");
+
+  RenderTarget* paper = RenderTarget::create({30, 30});
+  paper->clear({255, 255, 255, 0});
+  engine::Sprite* copy = engine::Sprite::createWithTexture(ink->texture());
+  copy->setPosition(15, 15);
+  paper->begin();
+  paper->drawNode(copy);
+  paper->end();
+  const Image paperFile = savedFile(paper, "paper.png");
+
+  ASSERT_EQ(paperFile.height, 60);
+  EXPECT_TRUE(isRed(paperFile.at(0, 0))) << "the ink's lower-left square is at the top-left of the file";
+  Image flipped = inkFile;
+  flipped.flipVertically();
+  EXPECT_EQ(visible(paperFile), visible(flipped));
+}
+
+TEST_F(RenderTargetTest, ItsSpriteShowsItTheRightWayUpOnScreen) {
+  engine::Layer* layer = runLayer();
+  RenderTarget* target = RenderTarget::create({100, 100});
+  target->setPosition(50, 50);  // the centre: the target covers (0, 0)..(100, 100)
+  layer->addChild(target);
+  target->begin();
+  target->drawNode(square({255, 0, 0}, 20, {0, 0}));
+  target->end();
+  frames(1);
+
+  const Image screen = director().renderer()->readPixels();
+  const float scale = screen.width / 320.0f;
+  // Design (10, 10) is near the bottom-left corner of the screen.
+  const int x = static_cast<int>(10 * scale), y = screen.height - 1 - static_cast<int>(10 * scale);
+  EXPECT_TRUE(isRed(screen.at(x, y)));
+  EXPECT_FALSE(isRed(screen.at(x, screen.height - 1 - static_cast<int>(90 * scale))));
+}
+
+TEST_F(RenderTargetTest, RefusesAnEmptySize) {
+  testsupport::LogCapture log;
+  EXPECT_EQ(RenderTarget::create({0, 10}), nullptr);
+  EXPECT_EQ(log.lines.size(), 1u);
+}
+
+}  // namespace
