@@ -61,6 +61,26 @@ TEST_F(DirectorTest, TimersRunInFrameTimeAndCancelByKey) {
   EXPECT_EQ(count, 10);
 }
 
+TEST_F(DirectorTest, PerFrameUpdateRunsEachFrameOnlyWhileRunning) {
+  struct Counter : engine::Node {
+    int updates = 0;
+    float lastDelta = 0;
+    void update(float dt) override { ++updates, lastDelta = dt; }
+  };
+  engine::Layer* layer = runLayer();
+  auto* counter = engine::create<Counter>();
+  counter->scheduleUpdate();  // scheduled before it enters: waits until then
+  frames(3);
+  EXPECT_EQ(counter->updates, 0);
+  layer->addChild(counter);
+  frames(3);
+  EXPECT_EQ(counter->updates, 3);
+  EXPECT_FLOAT_EQ(counter->lastDelta, 1.0f / 60);
+  counter->unscheduleUpdate();
+  frames(3);
+  EXPECT_EQ(counter->updates, 3);
+}
+
 TEST_F(DirectorTest, StoppedLoopDrawsNothingAndRunsNoCallBack) {
   engine::Layer* layer = runLayer();
   int fired = 0;
