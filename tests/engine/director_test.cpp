@@ -68,11 +68,11 @@ TEST_F(DirectorTest, PerFrameUpdateRunsEachFrameOnlyWhileRunning) {
     void update(float dt) override { ++updates, lastDelta = dt; }
   };
   engine::Layer* layer = runLayer();
-  auto* counter = engine::create<Counter>();
+  engine::Ptr<Counter> counter = engine::create<Counter>();
   counter->scheduleUpdate();  // scheduled before it enters: waits until then
   frames(3);
   EXPECT_EQ(counter->updates, 0);
-  layer->addChild(counter);
+  layer->addChild(counter.get());
   frames(3);
   EXPECT_EQ(counter->updates, 3);
   EXPECT_FLOAT_EQ(counter->lastDelta, 1.0f / 60);
