@@ -104,7 +104,7 @@ class Node : public Ref {
 
   // Drawing: children with negative z first, then this node, then the rest.
   // `world` maps this node's coordinates to view pixels.
-  void visit(Renderer& renderer, const Affine& parentWorld, float parentOpacity);
+  virtual void visit(Renderer& renderer, const Affine& parentWorld, float parentOpacity);
   virtual void draw(Renderer& renderer, const Affine& world, float opacity) {
     (void)renderer, (void)world, (void)opacity;
   }

@@ -1,0 +1,101 @@
+#include "engine/ui/web_view.h"
+
+#include <cmath>
+
+#include "engine/host/desktop_host.h"
+#include "engine/platform/log.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+namespace {
+
+std::shared_ptr<WebBackend>& installedBackend() {
+  static std::shared_ptr<WebBackend> backend = std::make_shared<RecordingWebBackend>();
+  return backend;
+}
+
+// The address comes from outside the game: only web pages, nothing that a
+// program could take for an option, no control characters.
+bool isWebAddress(const std::string& address) {
+  if (!address.starts_with("http://") && !address.starts_with("https://")) return false;
+  for (const unsigned char c : address)
+    if (c < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+constexpr float kPanelFontSize = 14;
+constexpr float kPanelMargin = 12;
+
+}  // namespace
+
+bool BrowserWebBackend::open(const std::string& address, std::string& error) {
+  return launchDetached("xdg-open", address, error);
+}
+
+bool RecordingWebBackend::open(const std::string& address, std::string& error) {
+  opened_.push_back(address);
+  error = failure_;
+  return failure_.empty();
+}
+
+void WebView::setBackend(std::shared_ptr<WebBackend> backend) {
+  if (backend) installedBackend() = std::move(backend);
+}
+
+WebBackend& WebView::backend() { return *installedBackend(); }
+
+bool WebView::init() {
+  setAnchorPoint({0.5f, 0.5f});
+  message_ =
+      Label::createWithSystemFont("", "sans-serif", kPanelFontSize, {}, HAlign::Center, VAlign::Center);
+  message_->setColor({40, 40, 40});
+  addChild(message_);
+  return true;
+}
+
+void WebView::setContentSize(Size size) {
+  Node::setContentSize(size);
+  if (message_) layoutPanel();
+}
+
+void WebView::layoutPanel() {
+  const Size size = contentSize();
+  message_->setLineWidth(std::max(0.0f, size.width - 2 * kPanelMargin));
+  message_->setPosition(size.width / 2, size.height / 2);
+}
+
+void WebView::loadURL(const std::string& address) {
+  address_ = address;
+  if (shouldStart_ && !shouldStart_(this, address)) return;
+  std::string error;
+  bool opened = false;
+  if (!isWebAddress(address)) {
+    error = "not an http or https address";
+  } else {
+    opened = backend().open(address, error);
+  }
+  if (opened) {
+    message_->setString("Opened in your browser:\n" + address);
+  } else {
+    log("web view: cannot open the page (%s)", error.c_str());
+    message_->setString("This page cannot be shown.");
+  }
+  layoutPanel();
+  Loaded& report = opened ? finished_ : failed_;
+  scheduleOnce(
+      [this, report, address](float) {
+        if (report) report(this, address);
+      },
+      0, "web view report");
+}
+
+void WebView::draw(Renderer& renderer, const Affine& world, float opacity) {
+  const Size size = contentSize();
+  if (size.width <= 0 || size.height <= 0) return;
+  const Vec2 corners[4] = {world.apply({0, 0}), world.apply({size.width, 0}),
+                           world.apply({size.width, size.height}), world.apply({0, size.height})};
+  renderer.fillQuad(corners, {236, 238, 240, static_cast<std::uint8_t>(std::lround(255 * opacity))});
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/text/label.h"
+
+namespace engine {
+
+// Where a web view's pages go. On the desktop pages open in the user's
+// browser; headless runs and tests record them.
+class WebBackend {
+ public:
+  virtual ~WebBackend() = default;
+  // Shows the address; false with a reason when it cannot.
+  virtual bool open(const std::string& address, std::string& error) = 0;
+};
+
+// Opens pages with xdg-open, started without a shell.
+class BrowserWebBackend : public WebBackend {
+ public:
+  bool open(const std::string& address, std::string& error) override;
+};
+
+// Remembers every page asked for; succeeds unless told to fail.
+class RecordingWebBackend : public WebBackend {
+ public:
+  bool open(const std::string& address, std::string& error) override;
+  const std::vector<std::string>& opened() const { return opened_; }
+  void setFailure(std::string reason) { failure_ = std::move(reason); }
+
+ private:
+  std::vector<std::string> opened_;
+  std::string failure_;
+};
+
+// A rectangle that shows a web page. Here the page opens outside the game, in
+// the user's browser, and the rectangle shows a panel that says so. The
+// call-backs arrive on the main thread in a later frame, as a page that loads
+// would report them. Only http and https addresses are loaded; anything else
+// fails to load.
+class WebView : public Node {
+ public:
+  using ShouldStart = std::function<bool(WebView* sender, const std::string& address)>;
+  using Loaded = std::function<void(WebView* sender, const std::string& address)>;
+
+  static WebView* create() { return engine::create<WebView>(); }
+  bool init() override;
+
+  // Process-wide; the default records (see RecordingWebBackend). The desktop
+  // runner installs the browser.
+  static void setBackend(std::shared_ptr<WebBackend> backend);
+  static WebBackend& backend();
+
+  void loadURL(const std::string& address);
+  const std::string& address() const { return address_; }
+
+  void setOnShouldStartLoading(ShouldStart callback) { shouldStart_ = std::move(callback); }
+  void setOnDidFinishLoading(Loaded callback) { finished_ = std::move(callback); }
+  void setOnDidFailLoading(Loaded callback) { failed_ = std::move(callback); }
+
+  void setContentSize(Size size) override;
+  void draw(Renderer& renderer, const Affine& world, float opacity) override;
+
+ private:
+  void layoutPanel();
+
+  std::string address_;
+  ShouldStart shouldStart_;
+  Loaded finished_;
+  Loaded failed_;
+  Label* message_ = nullptr;
+};
+
+}  // namespace engine
