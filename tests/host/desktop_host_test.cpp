@@ -1,0 +1,127 @@
+#include "engine/host/desktop_host.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "engine/platform/log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using engine::DesktopHost;
+using Request = DesktopHost::Request;
+
+class DesktopHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ =
+        fs::temp_directory_path() / ("desktop_host_test_" + std::to_string(::getpid()) + "_" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(directory_);
+    fs::create_directories(directory_);
+    // Stands in for the browser opener: writes how many arguments it got and
+    // each one, NUL-terminated.
+    opener_ = (directory_ / "opener").string();
+    std::ofstream(opener_) << "#!/bin/sh\n"
+                              "out=\"$(dirname \"$0\")/opened\"\n"
+                              "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } "
+                              "> \"$out.part\" && mv \"$out.part\" \"$out\"\n";
+    fs::permissions(opener_, fs::perms::owner_all);
+    engine::setLogSink([this](const std::string& line) { log_.push_back(line); });
+  }
+  void TearDown() override {
+    engine::setLogSink({});
+    fs::remove_all(directory_);
+  }
+
+  // What the opener received, once it has run.
+  std::string waitForOpened() {
+    const fs::path opened = directory_ / "opened";
+    for (int i = 0; i < 500 && !fs::exists(opened); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(opened, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  fs::path directory_;
+  std::string opener_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(DesktopHostTest, ReportsTheBuildsIdentity) {
+  DesktopHost host("com.example.game", "1.2.3", opener_);
+  EXPECT_EQ(host.packageId(), "com.example.game");
+  EXPECT_EQ(host.version(), "1.2.3");
+}
+
+TEST_F(DesktopHostTest, AdvertRequestsAreLoggedAndRecordedInOrder) {
+  DesktopHost host("id", "1", opener_);
+  host.setBannerVisible(true);
+  host.setBannerVisible(false);
+  host.prepareInterstitial(true);
+  host.showInterstitial(true);
+  ASSERT_EQ(host.requests().size(), 4u);
+  EXPECT_EQ(host.requests()[0].request, Request::ShowBanner);
+  EXPECT_EQ(host.requests()[1].request, Request::HideBanner);
+  EXPECT_EQ(host.requests()[2].request, Request::PrepareInterstitial);
+  EXPECT_EQ(host.requests()[3].request, Request::ShowInterstitial);
+  EXPECT_TRUE(host.requests()[3].enabled);
+  EXPECT_EQ(log_, (std::vector<std::string>{"desktop host: banner advert shown",
+                                            "desktop host: banner advert hidden",
+                                            "desktop host: interstitial advert prepared (true)",
+                                            "desktop host: interstitial advert shown (true)"}));
+}
+
+TEST_F(DesktopHostTest, RecordKeepsOnlyTheLatestRequests) {
+  DesktopHost host("id", "1", opener_);
+  for (std::size_t i = 0; i < DesktopHost::kRecordsKept + 5; ++i) host.setBannerVisible(i % 2 == 0);
+  EXPECT_EQ(host.requests().size(), DesktopHost::kRecordsKept);
+  EXPECT_EQ(host.requests().back().request,
+            (DesktopHost::kRecordsKept + 4) % 2 == 0 ? Request::ShowBanner : Request::HideBanner);
+}
+
+// The address is outside input: shell syntax in it must reach the opener as
+// plain text, in one argument.
+TEST_F(DesktopHostTest, AddressReachesTheOpenerAsOneArgumentWithoutAShell) {
+  const std::string marker = (directory_ / "injected").string();
+  const std::string address = "https://example.invalid/app.html?app=a&ver=1;touch " + marker + " $(touch " +
+                              marker + ") `touch " + marker + "` | touch " + marker + " 'q\"";
+  DesktopHost host("id", "1", opener_);
+  host.openAddress(address);
+  EXPECT_EQ(waitForOpened(), "1\n" + address + std::string(1, '\0'));
+  EXPECT_FALSE(fs::exists(marker));
+  ASSERT_EQ(host.requests().size(), 1u);
+  EXPECT_EQ(host.requests()[0].request, Request::OpenAddress);
+  EXPECT_EQ(host.requests()[0].address, address);
+}
+
+TEST_F(DesktopHostTest, MalformedAddressesAreRecordedButNotOpened) {
+  DesktopHost host("id", "1", opener_);
+  for (const std::string& address :
+       std::vector<std::string>{"", "--help", "-", "https://x/\nsecond", std::string("a\0b", 3)})
+    host.openAddress(address);
+  host.openAddress("market://details?id=com.example.other");
+  EXPECT_EQ(waitForOpened(), "1\nmarket://details?id=com.example.other" + std::string(1, '\0'));
+  EXPECT_EQ(host.requests().size(), 6u);
+  int refused = 0;
+  for (const auto& line : log_) refused += line.find("refusing") != std::string::npos;
+  EXPECT_EQ(refused, 5);
+}
+
+TEST_F(DesktopHostTest, MissingOpenerIsLoggedAndTheGameGoesOn) {
+  DesktopHost host("id", "1", (directory_ / "no-such-opener").string());
+  host.openAddress("https://example.invalid/");
+  ASSERT_EQ(log_.size(), 2u);
+  EXPECT_NE(log_[1].find("cannot start"), std::string::npos);
+  EXPECT_NE(log_[1].find("No such file or directory"), std::string::npos);
+}
+
+}  // namespace
