@@ -9,6 +9,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/log.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/web_view.h"
 
 namespace engine {
 
@@ -52,6 +53,8 @@ int runInWindow(Application& application, const WindowOptions& options) {
     log("no display to open a window on");
     return 2;
   }
+  // Only a real window may start the user's browser; other runs record pages.
+  WebView::setBackend(std::make_shared<BrowserWebBackend>());
   application.initContextAttributes();
   const ContextAttributes attributes = Application::contextAttributes();
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attributes.red);

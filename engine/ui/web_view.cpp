@@ -82,12 +82,18 @@ void WebView::loadURL(const std::string& address) {
     message_->setString("This page cannot be shown.");
   }
   layoutPanel();
-  Loaded& report = opened ? finished_ : failed_;
-  scheduleOnce(
-      [this, report, address](float) {
-        if (report) report(this, address);
-      },
-      0, "web view report");
+  reports_.push_back({opened, address});
+  scheduleOnce([this](float) { report(); }, 0, "web view report");
+}
+
+void WebView::report() {
+  Ptr<WebView> keepAlive(this);  // a call-back may remove the view
+  const auto reports = std::move(reports_);
+  reports_.clear();
+  for (const auto& [opened, address] : reports) {
+    const Loaded& callback = opened ? finished_ : failed_;
+    if (callback) callback(this, address);
+  }
 }
 
 void WebView::draw(Renderer& renderer, const Affine& world, float opacity) {

@@ -67,12 +67,15 @@ class WebView : public Node {
 
  private:
   void layoutPanel();
+  void report();
 
   std::string address_;
   ShouldStart shouldStart_;
   Loaded finished_;
   Loaded failed_;
   Label* message_ = nullptr;
+  // Loads not yet reported: whether the page opened, and its address.
+  std::vector<std::pair<bool, std::string>> reports_;
 };
 
 }  // namespace engine
