@@ -1,0 +1,112 @@
+// Costs of the saved-data store as the game uses it. Every save is synced to
+// the disk, so the figures depend on the disk under the temporary directory.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/save_data.h"
+#include "app/save_keys.h"
+#include "engine/platform/files.h"
+#include "engine/store/key_value_store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPlayers[] = {1, -130};
+
+// A fresh store file in its own directory, removed afterwards.
+class ScratchStore {
+ public:
+  explicit ScratchStore(const std::string& name)
+      : directory_(fs::temp_directory_path() / ("bench_store_" + std::to_string(::getpid()) + "_" + name)) {
+    fs::remove_all(directory_);
+    fs::create_directories(directory_);
+    store_.open((directory_ / engine::KeyValueStore::kFileName).string());
+  }
+  ~ScratchStore() {
+    store_.close();
+    fs::remove_all(directory_);
+  }
+  engine::KeyValueStore& store() { return store_; }
+
+ private:
+  fs::path directory_;
+  engine::KeyValueStore store_;
+};
+
+void fill(engine::KeyValueStore& store, int keys) {
+  engine::StoreBatch batch(store);
+  for (int i = 0; i < keys; ++i) store.setInteger("filler" + std::to_string(i), i);
+}
+
+void BM_OneSave(benchmark::State& state) {
+  ScratchStore scratch("one");
+  const std::string key = save_keys::attemptScore(1, 12, 1);
+  int value = 0;
+  for (auto _ : state) scratch.store().setInteger(key, ++value);
+}
+BENCHMARK(BM_OneSave)->Unit(benchmark::kMicrosecond);
+
+// The title screen sums attempt 1 and the best score of every character for
+// both players: 600 loads through SaveData, keys formatted as the title does.
+void BM_TitleTotals600Loads(benchmark::State& state) {
+  const fs::path directory = fs::temp_directory_path() / ("bench_store_title_" + std::to_string(::getpid()));
+  fs::remove_all(directory);
+  engine::Files::instance().setWritableDirectory(directory.string());
+  engine::KeyValueStore::closeShared();
+  {
+    engine::StoreBatch batch;
+    for (const int player : kPlayers)
+      for (int character = 1; character <= 150; ++character) {
+        SaveData::saveInt(save_keys::attemptScore(player, character, 1), character % 100);
+        SaveData::saveInt(save_keys::bestScore(player, character), 100 - character % 100);
+      }
+  }
+  long total = 0;
+  for (auto _ : state) {
+    for (const int player : kPlayers)
+      for (int character = 1; character <= 150; ++character)
+        total += SaveData::loadInt(save_keys::attemptScore(player, character, 1)) +
+                 SaveData::loadInt(save_keys::bestScore(player, character));
+    benchmark::DoNotOptimize(total);
+  }
+  engine::KeyValueStore::closeShared();
+  fs::remove_all(directory);
+}
+BENCHMARK(BM_TitleTotals600Loads)->Unit(benchmark::kMicrosecond);
+
+void BM_30000Saves(benchmark::State& state) {
+  const bool grouped = state.range(0) == 1;
+  ScratchStore scratch(grouped ? "grouped" : "ungrouped");
+  int round = 0;
+  for (auto _ : state) {
+    ++round;
+    if (grouped) {
+      engine::StoreBatch batch(scratch.store());
+      for (int i = 0; i < 30000; ++i) scratch.store().setInteger("key" + std::to_string(i), round);
+    } else {
+      for (int i = 0; i < 30000; ++i) scratch.store().setInteger("key" + std::to_string(i), round);
+    }
+  }
+  state.SetLabel(grouped ? "grouped" : "ungrouped");
+  state.SetItemsProcessed(state.iterations() * 30000);
+}
+BENCHMARK(BM_30000Saves)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_30000Saves)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One save into a store already holding range(0) keys; must stay flat.
+void BM_OneSaveAsTheStoreGrows(benchmark::State& state) {
+  ScratchStore scratch("grown" + std::to_string(state.range(0)));
+  fill(scratch.store(), static_cast<int>(state.range(0)));
+  int value = 0;
+  for (auto _ : state) {
+    ++value;
+    scratch.store().setInteger("filler" + std::to_string(value % state.range(0)), value);
+  }
+}
+BENCHMARK(BM_OneSaveAsTheStoreGrows)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
