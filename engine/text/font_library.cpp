@@ -12,6 +12,11 @@ namespace engine {
 namespace {
 
 constexpr float k26Dot6 = 64.0f;
+
+bool isCjk(char32_t c) {
+  return (c >= 0x2e80 && c <= 0x9fff) || (c >= 0xf900 && c <= 0xfaff) || (c >= 0xff00 && c <= 0xffef) ||
+         (c >= 0x20000 && c <= 0x3ffff);
+}
 // The family asked for when a code point is in none of the preferred fonts.
 const char* const kFallbackFamily = "sans-serif";
 
@@ -117,32 +122,30 @@ const std::vector<FontFace*>& FontLibrary::family(const std::string& name) {
 }
 
 std::vector<FontFace*> FontLibrary::facesFor(const std::u32string& text,
-                                             const std::vector<FontFace*>& preferred) {
+                                             const std::vector<FontFace*>& preferred,
+                                             const std::string& fallbackFamily) {
+  auto firstWith = [](const std::vector<FontFace*>& faces, char32_t c) -> FontFace* {
+    for (FontFace* face : faces)
+      if (face->hasGlyph(c)) return face;
+    return nullptr;
+  };
   std::vector<FontFace*> chosen(text.size(), nullptr);
-  const std::vector<FontFace*>* fallback = nullptr;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
     // Control characters (line feeds) are never drawn; any face will do.
-    if (text[i] < 0x20 && !preferred.empty()) {
+    if (c < 0x20 && !preferred.empty()) {
       chosen[i] = preferred.front();
       continue;
     }
-    for (FontFace* face : preferred) {
-      if (face->hasGlyph(text[i])) {
-        chosen[i] = face;
-        break;
-      }
+    chosen[i] = firstWith(preferred, c);
+    if (!chosen[i] && isCjk(c)) chosen[i] = firstWith(family(fallbackFamily + ":lang=ja"), c);
+    if (!chosen[i]) chosen[i] = firstWith(family(fallbackFamily), c);
+    if (!chosen[i]) chosen[i] = firstWith(family(kFallbackFamily), c);
+    // Nothing has it: draw the missing-glyph box of the first font there is.
+    if (!chosen[i]) {
+      const std::vector<FontFace*>& any = preferred.empty() ? family(kFallbackFamily) : preferred;
+      chosen[i] = any.empty() ? nullptr : any.front();
     }
-    if (chosen[i]) continue;
-    if (!fallback) fallback = &family(kFallbackFamily);
-    for (FontFace* face : *fallback) {
-      if (face->hasGlyph(text[i])) {
-        chosen[i] = face;
-        break;
-      }
-    }
-    // Nothing has it: draw the preferred font's missing-glyph box.
-    if (!chosen[i])
-      chosen[i] = !preferred.empty() ? preferred.front() : !fallback->empty() ? fallback->front() : nullptr;
   }
   return chosen;
 }

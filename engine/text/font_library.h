@@ -63,9 +63,12 @@ class FontLibrary {
   const std::vector<FontFace*>& family(const std::string& name);
 
   // The faces to draw `text` with: each code point uses the first face of
-  // `preferred` that has it, else the first face of the fallback chain that
-  // has it. One entry per code point, never null while any font is installed.
-  std::vector<FontFace*> facesFor(const std::u32string& text, const std::vector<FontFace*>& preferred);
+  // `preferred` that has it, else the first installed face that has it in
+  // fontconfig's order for `fallbackFamily` (asked for Japanese when the code
+  // point is kana or a CJK ideograph, so that Han characters get Japanese
+  // shapes). One entry per code point, never null while any font is installed.
+  std::vector<FontFace*> facesFor(const std::u32string& text, const std::vector<FontFace*>& preferred,
+                                  const std::string& fallbackFamily);
 
  private:
   FontLibrary();

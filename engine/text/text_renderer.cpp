@@ -34,9 +34,12 @@ RenderedText renderText(const std::string& utf8, const TextStyle& style, float s
   if (!style.fontFile.empty()) {
     if (FontFace* face = fonts.openFile(style.fontFile)) preferred.push_back(face);
   }
-  if (preferred.empty()) preferred = fonts.family(style.family);
+  // Of a family only the best match is preferred; characters it lacks take the
+  // fallback order, which for Japanese asks fontconfig for Japanese fonts.
+  if (preferred.empty() && !fonts.family(style.family).empty())
+    preferred = {fonts.family(style.family).front()};
 
-  const std::vector<FontFace*> faces = fonts.facesFor(out.text, preferred);
+  const std::vector<FontFace*> faces = fonts.facesFor(out.text, preferred, style.family);
   const int pixelSize = std::max(1, static_cast<int>(std::lround(style.size * scale)));
   float ascender = 0, lineHeight = 0;
   auto measure = [&](FontFace* face) {

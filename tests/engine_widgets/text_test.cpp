@@ -158,7 +158,7 @@ TEST(TextRenderTest, WrapsAtTheLineWidth) {
 TEST(TextRenderTest, SystemFontFallsBackToAFontThatHasJapanese) {
   const std::u32string text = U"Aあ漢カ";
   auto& fonts = engine::FontLibrary::instance();
-  const auto faces = fonts.facesFor(text, fonts.family("Droid Sans"));
+  const auto faces = fonts.facesFor(text, fonts.family("Droid Sans"), "Droid Sans");
   for (std::size_t i = 0; i < text.size(); ++i) {
     ASSERT_NE(faces[i], nullptr);
     EXPECT_TRUE(faces[i]->hasGlyph(text[i])) << "code point " << static_cast<int>(text[i]);
