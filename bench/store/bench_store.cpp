@@ -97,14 +97,15 @@ void BM_30000Saves(benchmark::State& state) {
 BENCHMARK(BM_30000Saves)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_30000Saves)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// One save into a store already holding range(0) keys; must stay flat.
+// One save into a store already holding range(0) keys; must stay flat. Each
+// save changes the stored value: SQLite writes nothing for an unchanged row.
 void BM_OneSaveAsTheStoreGrows(benchmark::State& state) {
   ScratchStore scratch("grown" + std::to_string(state.range(0)));
   fill(scratch.store(), static_cast<int>(state.range(0)));
   int value = 0;
   for (auto _ : state) {
     ++value;
-    scratch.store().setInteger("filler" + std::to_string(value % state.range(0)), value);
+    scratch.store().setInteger("filler" + std::to_string(value % state.range(0)), -value);
   }
 }
 BENCHMARK(BM_OneSaveAsTheStoreGrows)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
