@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <future>
+#include <memory>
 
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
@@ -103,21 +105,24 @@ void RenderTarget::clear(Color4 color) {
 }
 
 Image RenderTarget::readPixels() {
-  const bool wasDrawing = drawing_;
-  if (!wasDrawing) begin();
-  if (!drawing_) return {};
-  Image pixels = Director::instance().renderer()->readPixels();
-  if (!wasDrawing) end();
+  Image pixels;
+  if (!readInto(pixels)) return {};
   return pixels;
 }
 
 bool RenderTarget::saveToFile(const std::string& name) {
   if (!texture_) return false;
   const std::string path = Files::instance().writableDirectory() + name;
+  // Touching megabytes of fresh memory costs milliseconds of page faults; a
+  // helper thread pays them before the frame that reads the pixels back.
+  const std::size_t bytes = static_cast<std::size_t>(pixelWidth_) * pixelHeight_ * 4;
+  auto buffer = std::make_shared<std::future<std::vector<std::uint8_t>>>(
+      std::async(std::launch::async, [bytes] { return std::vector<std::uint8_t>(bytes); }));
   Ptr<RenderTarget> self(this);
-  Director::instance().runAfterNextDraw([self, path](Renderer&) {
-    auto pixels = std::make_shared<Image>(self->readPixels());
-    if (pixels->empty()) {
+  Director::instance().runAfterNextDraw([self, path, buffer](Renderer&) {
+    auto pixels = std::make_shared<Image>();
+    pixels->pixels = buffer->get();
+    if (!self->readInto(*pixels)) {
       log("render target: nothing read back for %s", path.c_str());
       return;
     }
@@ -128,6 +133,21 @@ bool RenderTarget::saveToFile(const std::string& name) {
     });
   });
   return true;
+}
+
+bool RenderTarget::readInto(Image& image) {
+  Renderer* renderer = Director::instance().renderer();
+  const bool wasDrawing = drawing_;
+  if (!wasDrawing) begin();
+  if (!drawing_) return false;
+  image.width = pixelWidth_;
+  image.height = pixelHeight_;
+  image.pixels.resize(static_cast<std::size_t>(pixelWidth_) * pixelHeight_ * 4);
+  const bool read = SDL_RenderReadPixels(renderer->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                                         image.pixels.data(), pixelWidth_ * 4) == 0;
+  if (!read) log("render target: cannot read pixels back: %s", SDL_GetError());
+  if (!wasDrawing) end();
+  return read;
 }
 
 }  // namespace engine

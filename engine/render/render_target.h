@@ -48,6 +48,7 @@ class RenderTarget : public Node {
 
  private:
   bool ensureDeviceTexture();
+  bool readInto(Image& image);
 
   Ptr<Texture> texture_;
   Sprite* sprite_ = nullptr;
