@@ -60,6 +60,7 @@ def generate():
     folder = ASSETS / "fonts"
     folder.mkdir(parents=True, exist_ok=True)
     face = TTCollection(str(SERIF_SEMIBOLD)).fonts[JP_FACE]
+    face.recalcTimestamp = False  # keep the source's date, so reruns write the same file
     options = subset.Options()
     options.layout_features = ["kern", "palt", "vert", "vkrn", "liga", "locl"]
     options.name_IDs = ["*"]
