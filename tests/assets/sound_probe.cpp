@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -18,6 +19,8 @@ constexpr int kRate = 44100;
 }  // namespace
 
 SoundProbe::SoundProbe() {
+  // The probe only decodes; the silent device works on any machine.
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error_ = SDL_GetError();
     return;
