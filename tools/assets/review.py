@@ -12,6 +12,11 @@ from PIL import Image, ImageDraw, ImageFont
 from common import ASSETS, IMAGES, PX, ROOT, SANS_BOLD, font
 
 OUT = ROOT / "docs" / "art"
+
+
+def save(image, name):
+    """Review pictures are kept small in the repository: 256 colours are plenty to judge them by."""
+    image.convert("RGB").quantize(256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.FLOYDSTEINBERG).save(OUT / name, optimize=True)
 LABEL = 20
 PAD = 16
 
@@ -82,7 +87,7 @@ def generate():
 def contact_sheets():
     OUT.mkdir(parents=True, exist_ok=True)
     screens = [(n, "back1.png") for n in ("back1.png", "background.png", "Default.png", "images/container.png")]
-    sheet("Screens (shown at half their design size)", screens, scale=0.5).save(OUT / "sheet-screens.png")
+    save(sheet("Screens (shown at half their design size)", screens, scale=0.5), "sheet-screens.png")
     practice = [
         ("back2.png", "back1.png"),
         ("frame.png", "back1.png"),
@@ -98,7 +103,7 @@ def contact_sheets():
         ("black.png", "frame.png"),
         ("square.png", "back1.png"),
     ]
-    sheet("Practice page and menu", practice).save(OUT / "sheet-practice.png")
+    save(sheet("Practice page and menu", practice), "sheet-practice.png")
     title = [
         ("startBtn1.png", "background.png"),
         ("startBtn2.png", "background.png"),
@@ -119,15 +124,15 @@ def contact_sheets():
         ("util/btn_close.png", "back1.png"),
         ("util/sorvlogo.png", "back1.png"),
     ]
-    sheet("Title, links and dialogs", title).save(OUT / "sheet-title.png")
+    save(sheet("Title, links and dialogs", title), "sheet-title.png")
     stamps = [(f"stamp/stamp{g}.png", "frame.png") for g in (1, 2, 3)]
     stamps += [(f"stamp/stamp{g}_{v}.png", "square.png!") for g in (1, 2, 3) for v in (1, 2, 3)]
-    sheet("Stamps (the large ones as the picture files hold them: turned a quarter left)", stamps).save(OUT / "sheet-stamps.png")
+    save(sheet("Stamps (the large ones as the picture files hold them: turned a quarter left)", stamps), "sheet-stamps.png")
     frames = {0: 5, 1: 4, 2: 5, 3: 5, 4: 6, 5: 6, 6: 4, 7: 5, 8: 5, 9: 5}
     digits = [(f"score/score{d}_{k}.png", "frame.png") for d in range(10) for k in range(1, frames[d] + 1)]
     digits += [(f"score/score{d}-2.png", "frame.png") for d in range(10)]
     digits += [(f"particle/{n}.png", "back1.png") for n in ("sakura", "confetti", "dot")]
-    sheet("Score digits, stroke by stroke; small digits; particle textures", digits, width=1700).save(OUT / "sheet-digits.png")
+    save(sheet("Score digits, stroke by stroke; small digits; particle textures", digits, width=1700), "sheet-digits.png")
 
 
 # Mock-ups -------------------------------------------------------------------
@@ -312,11 +317,11 @@ def mockups():
     OUT.mkdir(parents=True, exist_ok=True)
     shots = [("title", title_mockup()), ("menu", menu_mockup()), ("practice-judging", practice_mockup(False)), ("practice-judged", practice_mockup(True)), ("dialog", dialog_mockup())]
     for name, screen in shots:
-        screen.image.convert("RGB").save(OUT / f"mockup-{name}.png", optimize=True)
+        save(screen.image, f"mockup-{name}.png")
     row = Image.new("RGB", (len(shots) * (320 + 10) + 10, 490), (250, 248, 244))
     for i, (_, screen) in enumerate(shots):
         row.paste(screen.image.convert("RGB").resize((320, 480), Image.Resampling.LANCZOS), (10 + i * 330, 5))
-    row.save(OUT / "mockups.png", optimize=True)
+    save(row, "mockups.png")
 
 
 if __name__ == "__main__":
