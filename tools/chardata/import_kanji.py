@@ -31,6 +31,8 @@ PLACES = {51: (0.465, 11.5, -6.0)}
 PX = 960  # mask resolution: two pixels per unit
 INSIDE = 2.5  # how deep inside its own outline a stroke's start and end must lie, in units
 CHECK_SPACING = 60.0
+CORNER_MERGE = 40.0  # bends of one stroke closer than this are one corner
+CLEARANCE = 25.0  # a check this close to another stroke's centre line does not tell the strokes apart
 LOW, HIGH = 40, 458  # every stored point lies in this range on both axes  # minimum distance between two check points and from a check to a start or end
 
 
@@ -95,21 +97,40 @@ def _turn(a, b, c):
 
 
 def _candidates(strokes):
-    """(priority, point) for every place a check could go, best first."""
+    """(priority, point) for every place a check could go, best first. A point where another stroke
+    passes close by tells nothing about which stroke was drawn, so such points come last."""
     found = []
-    for line in strokes:
+    for index, line in enumerate(strokes):
         length = sum(math.dist(a, b) for a, b in zip(line, line[1:]))
+        corners = []
         for a, b, c in zip(line, line[1:], line[2:]):
             turn = _turn(a, b, c)
             if turn >= 35:
-                found.append((3000 + turn, b))
+                corners.append((turn, b))
+        # Two bends of one rounded corner make one check.
+        for turn, point in sorted(corners, reverse=True):
+            if all(math.dist(point, other) >= CORNER_MERGE for owner, other, _ in found if owner == index):
+                found.append((index, point, 3000 + turn))
         chord = (line[0], line[-1])
         bulge = max(line[1:-1], key=lambda p: _off_chord(p, chord), default=None)
         if bulge is not None and _off_chord(bulge, chord) >= 12:
-            found.append((2000 + _off_chord(bulge, chord), bulge))
-        middle = _point_at(line, length / 2)
-        found.append((length, middle))
-    return sorted(found, key=lambda item: -item[0])
+            found.append((index, bulge, 2000 + _off_chord(bulge, chord)))
+        found.append((index, _point_at(line, length / 2), length))
+    ranked = []
+    for index, point, priority in found:
+        crowded = any(_distance_to_line(point, other) < CLEARANCE for j, other in enumerate(strokes) if j != index)
+        ranked.append((priority - (10000 if crowded else 0), point))
+    return sorted(ranked, key=lambda item: -item[0])
+
+
+def _distance_to_line(point, line):
+    best = math.inf
+    for a, b in zip(line, line[1:]):
+        ab = (b[0] - a[0], b[1] - a[1])
+        size = ab[0] ** 2 + ab[1] ** 2
+        t = 0.0 if size == 0 else max(0.0, min(1.0, ((point[0] - a[0]) * ab[0] + (point[1] - a[1]) * ab[1]) / size))
+        best = min(best, math.dist(point, (a[0] + ab[0] * t, a[1] + ab[1] * t)))
+    return best
 
 
 def _off_chord(p, chord):
