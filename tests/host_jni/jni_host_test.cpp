@@ -179,8 +179,9 @@ TEST_F(JniHostTest, MissingClassesAreLoggedOnceAndEveryCallIsSkipped) {
 }
 
 // Calls made from a native thread never return to Java, so a local reference
-// they forget lives as long as the thread: strings stay reachable and the
-// checked JVM complains about the frame's capacity.
+// they forget lives as long as the thread: the strings stay reachable, which
+// the probe sees. Checked JNI also reports misuse on standard output (some
+// JDK 17 updates add a warning about the frame's capacity, later ones do not).
 TEST_F(JniHostTest, CallsReleaseEveryLocalReferenceTheyMake) {
   engine::JniHost full(javaVm(), kFullActivity, kFullHelper);
   engine::JniHost partial(javaVm(), kPartialActivity, kPartialHelper);
@@ -202,19 +203,16 @@ TEST_F(JniHostTest, CallsReleaseEveryLocalReferenceTheyMake) {
   EXPECT_EQ(probe("alive"), 0);
 }
 
-// The two detectors above do see a leak.
+// The probe above does see a leak.
 TEST_F(JniHostTest, LeakDetectorsSeeAForgottenReference) {
   JNIEnv* env = environment();
   jclass activity = findClass(kFullActivity);
   const jmethodID getAppId = env->GetStaticMethodID(activity, "getAppId", "()Ljava/lang/String;");
   std::vector<jobject> leaked;
-  const std::string output = jvmOutputDuring([&] {
-    for (int i = 0; i < 64; ++i) {
-      leaked.push_back(env->CallStaticObjectMethod(activity, getAppId));
-      env->ExceptionCheck();
-    }
-  });
-  EXPECT_NE(output.find("WARNING"), std::string::npos);
+  for (int i = 0; i < 64; ++i) {
+    leaked.push_back(env->CallStaticObjectMethod(activity, getAppId));
+    env->ExceptionCheck();
+  }
   EXPECT_EQ(probe("alive"), 64);
   for (jobject reference : leaked) env->DeleteLocalRef(reference);
   env->DeleteLocalRef(activity);
