@@ -1,0 +1,189 @@
+"""Kana glyphs from the AR PL UKai font and centre lines along their skeletons.
+
+A kana source (glyph "ukai") carries `place scale left top`: the font's em
+square (1024 font units, its top edge at the ideographic ascent of 900) is
+scaled by `scale` box units per font unit and its top-left corner stands at
+(left, top) in the 480-unit box. Font y grows upward, box y downward.
+
+Each stroke line of a kana source holds authored waypoints; `centre_lines`
+follows the glyph's skeleton from one waypoint to the next, so a few
+waypoints per stroke give a centre line that stays in the middle of the ink.
+"""
+
+import math
+from functools import lru_cache
+
+import cairo
+import numpy as np
+from fontTools.pens.basePen import BasePen
+from fontTools.ttLib import TTFont
+from skimage.graph import MCP_Geometric
+from skimage.morphology import skeletonize
+
+FONT_PATH = "/usr/share/fonts/truetype/arphic/ukai.ttc"
+FONT_NUMBER = 0
+EM_TOP = 900.0
+BOX = 480
+
+# Skeleton work happens at this many pixels per box unit.
+TRACE_PX_PER_UNIT = 2
+# Route costs per pixel step: the skeleton is preferred, other ink is a
+# detour, paper is crossed only where the glyph leaves no other way.
+COST_SKELETON = 1.0
+COST_INK = 6.0
+COST_PAPER = 60.0
+# Spacing of the points of a finished centre line, in box units.
+LINE_STEP = 4.0
+SMOOTH_RADIUS = 3
+
+
+@lru_cache(maxsize=1)
+def _font():
+    return TTFont(FONT_PATH, fontNumber=FONT_NUMBER)
+
+
+class _CairoPen(BasePen):
+    def __init__(self, glyph_set, context, transform):
+        super().__init__(glyph_set)
+        self.context = context
+        self.transform = transform
+
+    def _moveTo(self, pt):
+        self.context.move_to(*self.transform(pt))
+
+    def _lineTo(self, pt):
+        self.context.line_to(*self.transform(pt))
+
+    def _curveToOne(self, pt1, pt2, pt3):
+        self.context.curve_to(*self.transform(pt1), *self.transform(pt2), *self.transform(pt3))
+
+    def _closePath(self):
+        self.context.close_path()
+
+
+def _glyph_name(char):
+    name = _font().getBestCmap().get(ord(char))
+    if name is None:
+        raise ValueError(f"the kana font has no glyph for '{char}'")
+    return name
+
+
+def _placement(source):
+    if source.glyph != "ukai":
+        raise ValueError(f"character {source.number} is not a kana source (glyph '{source.glyph}')")
+    if len(source.place) != 3:
+        raise ValueError(f"character {source.number}: place needs scale, left and top")
+    scale, left, top = source.place
+    if scale <= 0:
+        raise ValueError(f"character {source.number}: place scale must be positive")
+    return scale, left, top
+
+
+def glyph_mask(source, px):
+    """Coverage of the placed glyph, px x px over the 480-unit box; 1.0 is ink."""
+    scale, left, top = _placement(source)
+    pixels = px / BOX
+    surface = cairo.ImageSurface(cairo.FORMAT_A8, px, px)
+    context = cairo.Context(surface)
+    context.set_fill_rule(cairo.FILL_RULE_WINDING)
+
+    def transform(pt):
+        fx, fy = pt
+        return ((left + scale * fx) * pixels, (top + scale * (EM_TOP - fy)) * pixels)
+
+    glyph_set = _font().getGlyphSet()
+    glyph_set[_glyph_name(source.char)].draw(_CairoPen(glyph_set, context, transform))
+    context.fill()
+    surface.flush()
+    stride = surface.get_stride()
+    data = np.frombuffer(surface.get_data(), dtype=np.uint8).reshape(px, stride)[:, :px]
+    return data.astype(np.float32) / 255.0
+
+
+def _to_pixel(point):
+    x, y = point
+    size = BOX * TRACE_PX_PER_UNIT
+    col = min(max(int(x * TRACE_PX_PER_UNIT), 0), size - 1)
+    row = min(max(int(y * TRACE_PX_PER_UNIT), 0), size - 1)
+    return row, col
+
+
+def _to_units(pixel):
+    row, col = pixel
+    return ((col + 0.5) / TRACE_PX_PER_UNIT, (row + 0.5) / TRACE_PX_PER_UNIT)
+
+
+class _Skeleton:
+    def __init__(self, source):
+        ink = glyph_mask(source, BOX * TRACE_PX_PER_UNIT) >= 0.5
+        self.skeleton = skeletonize(ink)
+        costs = np.full(ink.shape, COST_PAPER)
+        costs[ink] = COST_INK
+        costs[self.skeleton] = COST_SKELETON
+        self.costs = costs
+        self.skeleton_pixels = np.argwhere(self.skeleton)
+
+    def nearest(self, point):
+        row, col = _to_pixel(point)
+        offsets = self.skeleton_pixels - (row, col)
+        best = np.argmin((offsets * offsets).sum(axis=1))
+        return tuple(int(v) for v in self.skeleton_pixels[best])
+
+    def route(self, a, b):
+        start, end = self.nearest(a), self.nearest(b)
+        if start == end:
+            return [start]
+        mcp = MCP_Geometric(self.costs, fully_connected=True)
+        mcp.find_costs([start], [end])
+        return [tuple(p) for p in mcp.traceback(end)]
+
+
+def _smooth(points):
+    if len(points) <= 2 * SMOOTH_RADIUS + 1:
+        return points
+    array = np.array(points)
+    smoothed = array.copy()
+    for i in range(1, len(points) - 1):
+        r = min(SMOOTH_RADIUS, i, len(points) - 1 - i)
+        smoothed[i] = array[i - r:i + r + 1].mean(axis=0)
+    return [tuple(p) for p in smoothed]
+
+
+def _resample(points, step):
+    lengths = [0.0]
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        lengths.append(lengths[-1] + math.hypot(x1 - x0, y1 - y0))
+    total = lengths[-1]
+    if total == 0:
+        return [points[0], points[-1]]
+    count = max(1, round(total / step))
+    result, segment = [], 0
+    for k in range(count + 1):
+        target = total * k / count
+        while segment < len(points) - 2 and lengths[segment + 1] < target:
+            segment += 1
+        span = lengths[segment + 1] - lengths[segment]
+        t = 0.0 if span == 0 else (target - lengths[segment]) / span
+        (x0, y0), (x1, y1) = points[segment], points[segment + 1]
+        result.append((x0 + (x1 - x0) * t, y0 + (y1 - y0) * t))
+    return result
+
+
+def _centre_line(skeleton, waypoints):
+    if len(waypoints) < 2:
+        raise ValueError("a stroke needs at least a start and an end point")
+    pixels = []
+    for a, b in zip(waypoints, waypoints[1:]):
+        leg = skeleton.route(a, b)
+        pixels.extend(leg if not pixels else leg[1:])
+    path = [_to_units(p) for p in pixels]
+    path = [tuple(waypoints[0])] + _smooth(path) + [tuple(waypoints[-1])]
+    line = _resample(path, LINE_STEP)
+    line[0], line[-1] = tuple(waypoints[0]), tuple(waypoints[-1])
+    return [(float(x), float(y)) for x, y in line]
+
+
+def centre_lines(source):
+    """Per stroke, the centre line from its start to its end in box units."""
+    skeleton = _Skeleton(source)
+    return [_centre_line(skeleton, stroke) for stroke in source.strokes]
