@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <set>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/fx/particle_description.h"
+#include "engine/fx/particle_simulation.h"
 #include "engine/platform/files.h"
 #include "engine/render/image.h"
 #include "engine/text/font_library.h"
@@ -195,6 +197,54 @@ TEST_F(AssetManifest, ParticleDescriptionsUseDocumentedKeysAndLoadableTextures) 
     checkPicture(texture, 0, 0);
   }
   expectNoFailures();
+}
+
+// What one burst does over its life, started at the emitter the judgement places
+// at the centre of the 320 × 480 scene.
+struct BurstRun {
+  size_t mostAlive = 0;
+  float secondsToEnd = 0;
+  double shareOnScreen = 0;  // of all particle samples, those inside the smallest visible area
+};
+
+BurstRun runBurst(const engine::ParticleDescription& description) {
+  engine::ParticleSimulation simulation(description, 7);
+  simulation.restart();
+  BurstRun run;
+  size_t samples = 0, onScreen = 0;
+  while (!simulation.isDone() && run.secondsToEnd < 10) {
+    simulation.advance(engine::ParticleSimulation::kStep);
+    run.secondsToEnd += engine::ParticleSimulation::kStep;
+    run.mostAlive = std::max(run.mostAlive, simulation.particles().size());
+    for (const auto& p : simulation.particles()) {
+      ++samples;
+      // A tall phone shows 270 points across, a tablet 426 high, both centred.
+      if (std::abs(p.position.x) <= 135 && std::abs(p.position.y) <= 213) ++onScreen;
+    }
+  }
+  run.shareOnScreen = samples ? static_cast<double>(onScreen) / samples : 0;
+  return run;
+}
+
+TEST_F(AssetManifest, BurstsAreBriefStayOnScreenAndGrowWithTheGrade) {
+  std::vector<BurstRun> runs;
+  for (const auto& e : entriesOfKind(entries_, "plist")) {
+    const std::string path = locate(e);
+    if (path.empty()) continue;
+    std::string error;
+    const auto description =
+        engine::parseParticleDescription(engine::Files::instance().readText(path), &error);
+    ASSERT_TRUE(description) << e.name << ": " << error;
+    runs.push_back(runBurst(*description));
+    const BurstRun& run = runs.back();
+    if (run.mostAlive < 5) fail(e, "shows almost nothing");
+    if (run.secondsToEnd > 4) fail(e, "is still going after " + std::to_string(run.secondsToEnd) + " s");
+    if (run.shareOnScreen < 0.8) fail(e, "spends most of its life off screen");
+  }
+  expectNoFailures();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_GT(runs[0].mostAlive, runs[1].mostAlive) << "grade 1 must be the most festive";
+  EXPECT_GT(runs[1].mostAlive, runs[2].mostAlive) << "grade 3 must be the most modest";
 }
 
 TEST_F(AssetManifest, FontOpensAndHasEveryCharacterTheScreensShow) {
