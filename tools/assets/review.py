@@ -7,7 +7,10 @@ into docs/art/.
 import sys
 from pathlib import Path
 
+import numpy as np
 from PIL import Image, ImageDraw, ImageFont
+
+import particles
 
 from common import ASSETS, IMAGES, PX, ROOT, SANS_BOLD, font
 
@@ -313,9 +316,68 @@ def dialog_mockup():
     return s
 
 
+def burst_frame(entries, at, seed):
+    """Where a burst's particles are `at` seconds after it starts, by the rules of docs/particles.md."""
+    g = np.random.default_rng(seed)
+    r = lambda: g.uniform(-1, 1)
+    vary = lambda key, default=0.0: entries.get(key, default) + entries.get(key + "Variance", 0.0) * r()
+    count, duration = entries["particleCount"], entries["duration"]
+    rate = entries.get("emissionRate", count / entries["life"])
+    step, alive, emitted, t = 1 / 60, [], 0.0, 0.0
+    while t < at:
+        if t < duration:
+            emitted += rate * step
+            while emitted >= 1 and len(alive) < count:
+                emitted -= 1
+                life = max(0.05, vary("life", 1))
+                angle, speed = np.radians(vary("angle", 90)), vary("speed")
+                start, end = vary("startSize", 16), entries.get("endSize", -1)
+                end = start if end == -1 else end + entries.get("endSizeVariance", 0) * r()
+                sc = [c + v * r() for c, v in zip(entries.get("startColor", [1, 1, 1, 1]), entries.get("startColorVariance", [0] * 4))]
+                ec = [c + v * r() for c, v in zip(entries.get("endColor", [1, 1, 1, 0]), entries.get("endColorVariance", [0] * 4))]
+                alive.append({"p": np.array([entries.get("positionVarianceX", 0) * r(), entries.get("positionVarianceY", 0) * r()]),
+                              "v": np.array([np.cos(angle), np.sin(angle)]) * speed, "life": life, "age": 0.0,
+                              "radial": vary("radialAcceleration"), "tangential": vary("tangentialAcceleration"),
+                              "size": (start, end), "colour": (sc, ec), "spin": (vary("startSpin"), vary("endSpin"))})
+        for p in alive:
+            d = p["p"] / max(np.linalg.norm(p["p"]), 1e-6)
+            acc = np.array([entries.get("gravityX", 0), entries.get("gravityY", 0)]) + d * p["radial"] + np.array([-d[1], d[0]]) * p["tangential"]
+            p["v"] = p["v"] + acc * step
+            p["p"] = p["p"] + p["v"] * step
+            p["age"] += step
+        alive = [p for p in alive if p["age"] < p["life"]]
+        t += step
+    return alive
+
+
+def bursts_mockup():
+    """Each grade's burst half a second in, over the paper where the judgement starts it."""
+    panels = []
+    for grade in (1, 2, 3):
+        s = practice_mockup(False)
+        entries = particles.BURSTS[grade]
+        texture = load(entries["texture"])
+        for p in burst_frame(entries, 0.5, grade):
+            k = p["age"] / p["life"]
+            size = p["size"][0] + (p["size"][1] - p["size"][0]) * k
+            colour = [a + (b - a) * k for a, b in zip(*p["colour"])]
+            tinted = np.asarray(texture, np.float32) * np.array(colour[:3] + [max(0.0, min(1.0, colour[3]))], np.float32)
+            picture = Image.fromarray(np.clip(tinted, 0, 255).astype(np.uint8), "RGBA")
+            picture = picture.resize((max(1, round(size * PX)), max(1, round(size * PX))), Image.Resampling.LANCZOS)
+            spin = p["spin"][0] + (p["spin"][1] - p["spin"][0]) * k
+            s.place(picture, 160 + p["p"][0], 240 + p["p"][1], turn=spin)
+        panels.append(s)
+    return panels
+
+
 def mockups():
     OUT.mkdir(parents=True, exist_ok=True)
     shots = [("title", title_mockup()), ("menu", menu_mockup()), ("practice-judging", practice_mockup(False)), ("practice-judged", practice_mockup(True)), ("dialog", dialog_mockup())]
+    bursts = bursts_mockup()
+    strip = Image.new("RGB", (3 * 330 + 10, 490), (250, 248, 244))
+    for i, screen in enumerate(bursts):
+        strip.paste(screen.image.convert("RGB").resize((320, 480), Image.Resampling.LANCZOS), (10 + i * 330, 5))
+    save(strip, "mockup-bursts.png")
     for name, screen in shots:
         save(screen.image, f"mockup-{name}.png")
     row = Image.new("RGB", (len(shots) * (320 + 10) + 10, 490), (250, 248, 244))
