@@ -8,12 +8,9 @@ around the centre).
 
 import numpy as np
 
-import cairo
-
 from common import (
     AI,
     ASSETS,
-    AI_LIGHT,
     INK,
     INK_SOFT,
     KINARI,

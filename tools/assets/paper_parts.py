@@ -15,7 +15,6 @@ from common import (
     blur,
     brush,
     cairo_mask,
-    ink_texture,
     rounded_rect,
     shadow,
     stamp_texture,

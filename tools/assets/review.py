@@ -52,8 +52,6 @@ def sheet(title, entries, width=1500, scale=1.0):
         if scale != 1.0:
             picture = picture.resize((round(picture.width * scale), round(picture.height * scale)), Image.Resampling.LANCZOS)
         t = tile(picture, ground)
-        if scale != 1.0 and ground in ("back1.png",):
-            pass
         tiles.append((name, t, picture.size))
     rows, row, x = [], [], PAD
     for item in tiles:
