@@ -1,6 +1,6 @@
 BUILD_DIR ?= build
 
-.PHONY: all deps build run test bench format clean
+.PHONY: all deps build run test bench assets format clean
 
 all: build
 
@@ -19,6 +19,10 @@ test: build
 
 bench: build
 	for b in $(BUILD_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+assets:
+	./scripts/install-deps --tools
+	tools/assets/generate
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
