@@ -2,9 +2,11 @@
 skeleton and skeleton nodes, the stroke-order reference glyph beside it, and
 whatever points or centre lines are given drawn over it.
 
-    /usr/bin/python3 tools/chardata/kana/panels.py OUT.png NUMBER...
+    /usr/bin/python3 tools/chardata/kana/panels.py [--nodes] OUT.png NUMBER...
 
-Prints the skeleton's end nodes of each glyph, in box units, for authoring.
+With --nodes the skeleton's end nodes are marked and their coordinates, in
+box units, printed per glyph: the starting points for authoring waypoints.
+Without it each panel shows the resolved centre lines.
 """
 
 import math
@@ -52,7 +54,7 @@ def _arrow(draw, a, b, colour, width):
         draw.line([b, tip], fill=colour, width=width)
 
 
-def glyph_panel(src, lines=None, show_nodes=True):
+def glyph_panel(src, lines=None, show_nodes=False):
     size = kana.BOX * SCALE
     mask = kana.glyph_mask(src, size)
     image = Image.new("RGB", (size, size), "white")
@@ -77,7 +79,6 @@ def glyph_panel(src, lines=None, show_nodes=True):
         for row, col in ends:
             draw.rectangle([col - 3, row - 3, col + 3, row + 3], outline=(0, 0, 0))
             draw.text((col + 4, row - 16), f"{col // SCALE},{row // SCALE}", fill=(0, 0, 0), font=small)
-        print(src.number, src.char, "ends", " ".join(f"{c // SCALE},{r // SCALE}" for r, c in ends))
         for row, col in junctions:
             draw.ellipse([col - 3, row - 3, col + 3, row + 3], outline=(200, 0, 0))
     label = _label_font(22)
@@ -110,7 +111,7 @@ def reference_panel(char, size):
     return image
 
 
-def sheet(sources, lines_by_number=None, columns=3, show_nodes=True):
+def sheet(sources, lines_by_number=None, columns=3, show_nodes=False):
     size = kana.BOX * SCALE
     half = size * 3 // 4
     rows = math.ceil(len(sources) / columns)
@@ -128,13 +129,17 @@ def sheet(sources, lines_by_number=None, columns=3, show_nodes=True):
 
 
 def main(argv):
-    out = Path(argv[1])
-    sources = []
-    for arg in argv[2:]:
-        number = int(arg)
-        sources.append(source.load(number))
-    lines = {s.number: kana.centre_lines(s) for s in sources if s.strokes}
-    sheet(sources, lines, show_nodes=False).save(out)
+    show_nodes = "--nodes" in argv
+    args = [a for a in argv[1:] if a != "--nodes"]
+    out = Path(args[0])
+    sources = [source.load(int(arg)) for arg in args[1:]]
+    if show_nodes:
+        for src in sources:
+            ends, _ = skeleton_nodes(skeletonize(kana.glyph_mask(src, kana.BOX * SCALE) >= 0.5))
+            print(src.number, src.char, "ends", " ".join(f"{c // SCALE},{r // SCALE}" for r, c in ends))
+        sheet(sources, show_nodes=True).save(out)
+    else:
+        sheet(sources, {s.number: kana.centre_lines(s) for s in sources if s.strokes}).save(out)
 
 
 if __name__ == "__main__":
