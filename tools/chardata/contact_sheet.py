@@ -55,7 +55,8 @@ def sheet(characters, path):
         context.set_source_surface(_glyph_surface(mask), origin[0] + MARGIN, origin[1] + LABEL)
         context.paint()
         to_cell = _to_cell(origin)
-        render.draw_strokes(context, lines, to_cell, line_width=2, arrow=8, radius=7)
+        render.draw_strokes(context, lines, to_cell, line_width=2, arrow=8, radius=7,
+                            bounds=(origin[0], origin[1] + LABEL, origin[0] + CELL, origin[1] + CELL))
         for stroke in source.strokes:
             _dot(context, to_cell(stroke[0]), (0.0, 0.65, 0.0), 3.5)
             _dot(context, to_cell(stroke[-1]), (0.9, 0.0, 0.0), 3.5)

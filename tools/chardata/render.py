@@ -123,9 +123,9 @@ def _surface_image(surface):
     return Image.fromarray(np.round(rgba).astype(np.uint8), mode="RGBA")
 
 
-def draw_strokes(context, lines, to_pixel, line_width, arrow, radius, numbers=True):
+def draw_strokes(context, lines, to_pixel, line_width, arrow, radius, bounds):
     """Each stroke along its centre line in its own colour, with an arrowhead at its end and its
-    number in a disc just before its start."""
+    number in a disc just before its start, kept inside bounds (x0, y0, x1, y1)."""
     for index, line in enumerate(lines):
         colour = STROKE_COLOURS[index % len(STROKE_COLOURS)]
         points = [to_pixel(p) for p in line]
@@ -143,21 +143,21 @@ def draw_strokes(context, lines, to_pixel, line_width, arrow, radius, numbers=Tr
             context.line_to(*p)
         context.stroke()
         _arrowhead(context, points[-1], direction, arrow)
-    if numbers:
-        for index, line in enumerate(lines):
-            colour = STROKE_COLOURS[index % len(STROKE_COLOURS)]
-            points = [to_pixel(p) for p in line]
-            dx, dy = _direction_near(points, False, radius)
-            length = math.hypot(dx, dy) or 1.0
-            centre = (points[0][0] - dx / length * radius * 1.1, points[0][1] - dy / length * radius * 1.1)
-            size = context.get_target().get_width()
-            centre = tuple(min(max(c, radius + 1), size - radius - 1) for c in centre)
-            _label(context, str(index + 1), centre, colour, radius)
+    x0, y0, x1, y1 = bounds
+    for index, line in enumerate(lines):
+        colour = STROKE_COLOURS[index % len(STROKE_COLOURS)]
+        points = [to_pixel(p) for p in line]
+        dx, dy = _direction_near(points, False, radius)
+        length = math.hypot(dx, dy) or 1.0
+        x = points[0][0] - dx / length * radius * 1.1
+        y = points[0][1] - dy / length * radius * 1.1
+        centre = (min(max(x, x0 + radius + 1), x1 - radius - 1), min(max(y, y0 + radius + 1), y1 - radius - 1))
+        _label(context, str(index + 1), centre, colour, radius)
 
 
 def guide_picture(lines):
     """"guide/guide_ca%d.png": the stroke order over the paper, placed like the model."""
     surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, MODEL_PX, MODEL_PX)
     context = cairo.Context(surface)
-    draw_strokes(context, lines, model_pixel, line_width=7, arrow=18, radius=12)
+    draw_strokes(context, lines, model_pixel, line_width=7, arrow=18, radius=12, bounds=(0, 0, MODEL_PX, MODEL_PX))
     return _surface_image(surface)
