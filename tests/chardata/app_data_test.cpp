@@ -22,15 +22,33 @@ TEST_F(AppDataTest, CreateGivesAnAutoreleasedLayer) {
   EXPECT_EQ(data->referenceCount(), 2);  // ours and the pool's
 }
 
-TEST_F(AppDataTest, CountsFollowTheTableForEveryCharacter) {
-  for (int number : chardata_test::kanjiNumbers()) {
+TEST_F(AppDataTest, CountsFollowTheTableForEveryNumber) {
+  for (int number = 1; number <= 150; ++number) {
     SCOPED_TRACE(number);
     EXPECT_EQ(data->charaLength(number - 1), expectedCounts()[number].strokes);
     EXPECT_EQ(data->addLength(number - 1), expectedCounts()[number].checks);
   }
 }
 
-TEST_F(AppDataTest, TellingRowOfTheFirstKanji) {
+TEST_F(AppDataTest, FixedRowOfTheFirstHiragana) {
+  ASSERT_EQ(data->charaLength(0), 3);
+  EXPECT_EQ(data->loadPoint(1, 0), (std::vector<int>{137, 168, 303, 137}));
+  EXPECT_EQ(data->loadPoint(1, 1), (std::vector<int>{224, 74, 220, 388}));
+  EXPECT_EQ(data->loadPoint(1, 2), (std::vector<int>{294, 226, 283, 419}));
+  ASSERT_EQ(data->addLength(0), 2);
+  EXPECT_EQ(data->loadAddPoint(1, 0), (engine::Vec2{96.0f, 378.0f}));
+  EXPECT_EQ(data->loadAddPoint(1, 1), (engine::Vec2{386.0f, 306.0f}));
+}
+
+TEST_F(AppDataTest, FixedRowOfTheFirstKatakana) {
+  ASSERT_EQ(data->charaLength(100), 2);
+  EXPECT_EQ(data->loadPoint(101, 0), (std::vector<int>{109, 130, 276, 235}));
+  EXPECT_EQ(data->loadPoint(101, 1), (std::vector<int>{240, 198, 185, 404}));
+  ASSERT_EQ(data->addLength(100), 1);
+  EXPECT_EQ(data->loadAddPoint(101, 0), (engine::Vec2{430.0f, 115.0f}));
+}
+
+TEST_F(AppDataTest, FixedRowOfTheFirstKanji) {
   const std::vector<std::vector<int>> strokes = {
       {103, 208, 388, 176}, {230, 78, 69, 393}, {240, 203, 422, 389}};
   ASSERT_EQ(data->charaLength(50), 3);
@@ -42,8 +60,14 @@ TEST_F(AppDataTest, TellingRowOfTheFirstKanji) {
 TEST_F(AppDataTest, LargestCharacterHasEighteenStrokeRecords) {
   EXPECT_EQ(data->charaLength(99), 18);
   for (int i = 0; i < 18; ++i) EXPECT_EQ(data->loadPoint(100, i).size(), 4u) << "stroke " << i;
-  EXPECT_EQ(data->addLength(80), 0);
-  EXPECT_EQ(data->addLength(58), 0);
+}
+
+TEST_F(AppDataTest, CharactersWithStrokesButNoCheckPoints) {
+  for (int index : {15, 58, 80}) {
+    EXPECT_GT(data->charaLength(index), 0) << index;
+    EXPECT_EQ(data->addLength(index), 0) << index;
+    EXPECT_EQ(data->loadAddPoint(index + 1, 0), (engine::Vec2{0, 0})) << index;
+  }
 }
 
 TEST_F(AppDataTest, EmptyNumbersHaveNothing) {

@@ -63,12 +63,6 @@ std::vector<int> characterNumbers() {
   return numbers;
 }
 
-std::vector<int> kanjiNumbers() {
-  std::vector<int> numbers;
-  for (int number = 51; number <= 100; ++number) numbers.push_back(number);
-  return numbers;
-}
-
 std::string repositoryPath(const std::string& relative) {
   return std::string(TENARAI_SOURCE_DIR) + "/" + relative;
 }

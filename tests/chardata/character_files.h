@@ -19,9 +19,8 @@ struct Counts {
 const std::vector<Counts>& expectedCounts();
 bool isEmptyNumber(int number);
 
-// The 142 numbers that carry a character, and the fifty kanji among them.
+// The 142 numbers that carry a character.
 std::vector<int> characterNumbers();
-std::vector<int> kanjiNumbers();
 
 using Line = std::vector<engine::Vec2>;
 // number -> resolved centre line of each stroke, from chardata/centre_lines.txt.

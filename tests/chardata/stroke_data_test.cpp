@@ -13,14 +13,21 @@ using chardata_test::Line;
 
 // How far, in grid units, a stored point or a point of a centre line may lie from the ink of the model
 // picture. A stroke of the pictures is at least about 15 units wide, so 2 keeps every point inside the
-// stroke it belongs to rather than merely near the character. The three fixed rows (numbers 1, 51, 101)
-// were not taken from the pictures' shapes; they may fall up to 7 units (3.4 design points, an eighth
-// of the distance at which the game counts a point as missed) beside the ink.
+// stroke it belongs to rather than merely near the character.
 constexpr float kTolerance = 2.0f;
-constexpr float kFixedRowTolerance = 7.0f;
 
+// The fixed rows of 大 and ア were not taken from the pictures' shapes and cannot all meet their ink;
+// these are the distances their placements reach (あ's fixed rows lie on its ink). Both stay well
+// inside the 60 units at which the game counts a start or end as missed.
 float toleranceFor(int number) {
-  return number == 1 || number == 51 || number == 101 ? kFixedRowTolerance : kTolerance;
+  switch (number) {
+    case 51:
+      return 7.0f;  // 大: 6.5 at its best placement of the package outline
+    case 101:
+      return 22.0f;  // ア: the font's first stroke is narrower, its second longer and more slanted
+    default:
+      return kTolerance;
+  }
 }
 constexpr int kLowest = 40;
 constexpr int kHighest = 458;
@@ -43,18 +50,30 @@ class StrokeDataTest : public ::testing::Test {
   engine::Ptr<AppData> data{AppData::create()};
 };
 
-TEST_F(StrokeDataTest, KanjiTotals) {
-  int strokes = 0, checks = 0;
-  for (int number : chardata_test::kanjiNumbers()) {
-    strokes += data->charaLength(number - 1);
-    checks += data->addLength(number - 1);
+TEST_F(StrokeDataTest, TotalsPerGroup) {
+  struct Group {
+    const char* name;
+    int first, last, strokes, checks;
+  };
+  int allStrokes = 0, allChecks = 0;
+  for (const Group& group : {Group{"hiragana", 1, 50, 104, 100}, Group{"kanji", 51, 100, 426, 114},
+                             Group{"katakana", 101, 150, 108, 42}}) {
+    int strokes = 0, checks = 0;
+    for (int number = group.first; number <= group.last; ++number) {
+      strokes += data->charaLength(number - 1);
+      checks += data->addLength(number - 1);
+    }
+    EXPECT_EQ(strokes, group.strokes) << group.name;
+    EXPECT_EQ(checks, group.checks) << group.name;
+    allStrokes += strokes;
+    allChecks += checks;
   }
-  EXPECT_EQ(strokes, 426);
-  EXPECT_EQ(checks, 114);
+  EXPECT_EQ(allStrokes, 638);
+  EXPECT_EQ(allChecks, 256);
 }
 
 TEST_F(StrokeDataTest, EveryStoredPointLiesInsideTheGrid) {
-  for (int number : chardata_test::kanjiNumbers()) {
+  for (int number : chardata_test::characterNumbers()) {
     for (engine::Vec2 p : storedPoints(number)) {
       EXPECT_TRUE(p.x >= kLowest && p.x <= kHighest && p.y >= kLowest && p.y <= kHighest)
           << number << ": (" << p.x << ", " << p.y << ")";
@@ -63,7 +82,7 @@ TEST_F(StrokeDataTest, EveryStoredPointLiesInsideTheGrid) {
 }
 
 TEST_F(StrokeDataTest, CentreLinesRunFromEachStartToItsEnd) {
-  for (int number : chardata_test::kanjiNumbers()) {
+  for (int number : chardata_test::characterNumbers()) {
     SCOPED_TRACE(number);
     const auto found = chardata_test::centreLines().find(number);
     ASSERT_NE(found, chardata_test::centreLines().end());
@@ -79,7 +98,7 @@ TEST_F(StrokeDataTest, CentreLinesRunFromEachStartToItsEnd) {
 }
 
 TEST_F(StrokeDataTest, StoredPointsLieOnTheInkOfTheModelPicture) {
-  for (int number : chardata_test::kanjiNumbers()) {
+  for (int number : chardata_test::characterNumbers()) {
     const engine::Image model = chardata_test::modelPicture(number);
     ASSERT_EQ(model.width, 472) << number;
     ASSERT_EQ(model.height, 472) << number;
@@ -91,10 +110,12 @@ TEST_F(StrokeDataTest, StoredPointsLieOnTheInkOfTheModelPicture) {
 }
 
 TEST_F(StrokeDataTest, CentreLinesStayOnTheInkAlongTheirWholeLength) {
-  for (int number : chardata_test::kanjiNumbers()) {
+  for (int number : chardata_test::characterNumbers()) {
     const engine::Image model = chardata_test::modelPicture(number);
     ASSERT_FALSE(model.empty()) << number;
-    const std::vector<Line>& lines = chardata_test::centreLines().at(number);
+    const auto found = chardata_test::centreLines().find(number);
+    ASSERT_NE(found, chardata_test::centreLines().end()) << number;
+    const std::vector<Line>& lines = found->second;
     for (size_t i = 0; i < lines.size(); ++i) {
       float worst = 0;
       engine::Vec2 worstAt;

@@ -86,9 +86,12 @@ std::vector<engine::Vec2> fingerAlong(const Line& line) {
   return path;
 }
 
+// Empty when the number has no centre lines, which the callers report.
 std::vector<std::vector<engine::Vec2>> fingersFor(int number, bool backwards) {
   std::vector<std::vector<engine::Vec2>> fingers;
-  for (Line line : chardata_test::centreLines().at(number)) {
+  const auto found = chardata_test::centreLines().find(number);
+  if (found == chardata_test::centreLines().end()) return fingers;
+  for (Line line : found->second) {
     if (backwards) std::reverse(line.begin(), line.end());
     fingers.push_back(fingerAlong(line));
   }
@@ -109,8 +112,14 @@ TEST_F(TracingTest, FingerPathsReportMovesCloseEnough) {
 }
 
 TEST_F(TracingTest, DrawingEveryStrokeAlongItsCentreLineMissesNothing) {
-  for (int number : chardata_test::kanjiNumbers()) {
-    const Attempt attempt = trace(*data, number, fingersFor(number, false));
+  for (int number : chardata_test::characterNumbers()) {
+    const auto fingers = fingersFor(number, false);
+    if (static_cast<int>(fingers.size()) != data->charaLength(number - 1)) {
+      ADD_FAILURE() << number << ": " << fingers.size() << " centre lines for "
+                    << data->charaLength(number - 1) << " strokes";
+      continue;
+    }
+    const Attempt attempt = trace(*data, number, fingers);
     EXPECT_EQ(attempt.missedCount(), 0) << number;
     for (size_t j = 0; j < attempt.passed.size(); ++j)
       EXPECT_EQ(attempt.passed[j], 1) << number << " point " << j;
@@ -122,8 +131,14 @@ TEST_F(TracingTest, DrawingEveryStrokeAlongItsCentreLineMissesNothing) {
 const std::map<int, std::string> kShortStrokeCharacters = {};
 
 TEST_F(TracingTest, DrawingEveryStrokeBackwardsMissesAtLeastHalfTheStartsAndEnds) {
-  for (int number : chardata_test::kanjiNumbers()) {
-    const Attempt attempt = trace(*data, number, fingersFor(number, true));
+  for (int number : chardata_test::characterNumbers()) {
+    const auto fingers = fingersFor(number, true);
+    if (static_cast<int>(fingers.size()) != data->charaLength(number - 1)) {
+      ADD_FAILURE() << number << ": " << fingers.size() << " centre lines for "
+                    << data->charaLength(number - 1) << " strokes";
+      continue;
+    }
+    const Attempt attempt = trace(*data, number, fingers);
     const int ends = 2 * data->charaLength(number - 1);
     const bool caught = 2 * attempt.missedCount() >= ends;
     EXPECT_EQ(caught, !kShortStrokeCharacters.contains(number))
