@@ -16,19 +16,10 @@ using chardata_test::Line;
 // stroke it belongs to rather than merely near the character.
 constexpr float kTolerance = 2.0f;
 
-// The fixed rows of 大 and ア were not taken from the pictures' shapes and cannot all meet their ink;
-// these are the distances their placements reach (あ's fixed rows lie on its ink). Both stay well
-// inside the 60 units at which the game counts a start or end as missed.
-float toleranceFor(int number) {
-  switch (number) {
-    case 51:
-      return 7.0f;  // 大: 6.5 at its best placement of the package outline
-    case 101:
-      return 22.0f;  // ア: the font's first stroke is narrower, its second longer and more slanted
-    default:
-      return kTolerance;
-  }
-}
+// The fixed row of 大 was not taken from the picture's shape and cannot all meet its ink; this is
+// the distance its best placement of the package outline reaches, well inside the 60 units at which
+// the game counts a start or end as missed. (The kana glyph of ア is bent to meet its fixed row.)
+float toleranceFor(int number) { return number == 51 ? 7.0f : kTolerance; }
 constexpr int kLowest = 40;
 constexpr int kHighest = 458;
 

@@ -5,6 +5,11 @@ square (1024 font units, its top edge at the ideographic ascent of 900) is
 scaled by `scale` box units per font unit and its top-left corner stands at
 (left, top) in the 480-unit box. Font y grows upward, box y downward.
 
+A source may also carry `warp` lines, each a pair of box points: the placed
+glyph is bent by a thin-plate spline that takes every "from" point exactly to
+its "to" point while the corners and edge midpoints of the box stay where they
+are. It is for a glyph whose shape differs from the character's fixed points.
+
 Each stroke line of a kana source holds authored waypoints; `centre_lines`
 follows the glyph's skeleton from one waypoint to the next, so a few
 waypoints per stroke give a centre line that stays in the middle of the ink.
@@ -79,9 +84,46 @@ def _placement(source):
     return scale, left, top
 
 
+# Box points a warp leaves in place, so that it bends the glyph without moving the box.
+_WARP_ANCHORS = [(0, 0), (BOX / 2, 0), (BOX, 0), (0, BOX / 2), (BOX, BOX / 2), (0, BOX), (BOX / 2, BOX), (BOX, BOX)]
+
+
+def _radial(squared):
+    with np.errstate(divide="ignore", invalid="ignore"):
+        values = squared * np.log(squared)
+    return np.where(squared > 0, values, 0.0)
+
+
+def _thin_plate_spline(pairs):
+    """The smoothest map of the plane that takes each pair's first point to its second."""
+    if not pairs:
+        return lambda point: point
+    origins = np.array([a for a, _ in pairs] + _WARP_ANCHORS, dtype=float)
+    targets = np.array([b for _, b in pairs] + _WARP_ANCHORS, dtype=float)
+    n = len(origins)
+    system = np.zeros((n + 3, n + 3))
+    system[:n, :n] = _radial(((origins[:, None, :] - origins[None, :, :]) ** 2).sum(-1))
+    system[:n, n] = 1
+    system[:n, n + 1:] = origins
+    system[n, :n] = 1
+    system[n + 1:, :n] = origins.T
+    right = np.zeros((n + 3, 2))
+    right[:n] = targets
+    weights = np.linalg.solve(system, right)
+
+    def bend(point):
+        p = np.asarray(point, dtype=float)
+        radial = _radial(((origins - p) ** 2).sum(-1))
+        x, y = weights[:n].T @ radial + weights[n] + weights[n + 1] * p[0] + weights[n + 2] * p[1]
+        return (float(x), float(y))
+
+    return bend
+
+
 def glyph_mask(source, px):
     """Coverage of the placed glyph, px x px over the 480-unit box; 1.0 is ink."""
     scale, left, top = _placement(source)
+    bend = _thin_plate_spline(source.warp)
     pixels = px / BOX
     surface = cairo.ImageSurface(cairo.FORMAT_A8, px, px)
     context = cairo.Context(surface)
@@ -89,7 +131,8 @@ def glyph_mask(source, px):
 
     def transform(pt):
         fx, fy = pt
-        return ((left + scale * fx) * pixels, (top + scale * (EM_TOP - fy)) * pixels)
+        x, y = bend((left + scale * fx, top + scale * (EM_TOP - fy)))
+        return (x * pixels, y * pixels)
 
     glyph_set = _font().getGlyphSet()
     glyph_set[_glyph_name(source.char)].draw(_CairoPen(glyph_set, context, transform))

@@ -7,6 +7,7 @@ empty numbers have no file). Lines, in this order; '#' starts a comment:
     char あ
     glyph ukai                  # where the picture comes from: "ukai" (kana font) or "outline" (kanji data)
     place 1.0 0 0               # glyph placement in the 480-unit box; meaning depends on the glyph kind
+    warp 110,97 109,130         # optional, kana only: after placement, this glyph point is pulled to that one
     stroke 137,168 180,160 303,137   # one line per stroke, in writing order: points along its centre line
     check 96,378                # one line per extra check point, in order
 
@@ -31,6 +32,7 @@ class CharacterSource:
     place: list = field(default_factory=list)
     strokes: list = field(default_factory=list)  # list of lists of (x, y)
     checks: list = field(default_factory=list)  # list of (x, y)
+    warp: list = field(default_factory=list)  # list of ((from x, from y), (to x, to y))
 
 
 def _point(text):
@@ -40,7 +42,7 @@ def _point(text):
 
 def parse(text, name="<source>"):
     fields = {}
-    strokes, checks = [], []
+    strokes, checks, warp = [], [], []
     for line_number, raw in enumerate(text.splitlines(), 1):
         line = raw.split("#", 1)[0].strip()
         if not line:
@@ -52,6 +54,11 @@ def parse(text, name="<source>"):
                 strokes.append([_point(p) for p in rest.split()])
             elif word == "check":
                 checks.append(_point(rest))
+            elif word == "warp":
+                pair = rest.split()
+                if len(pair) != 2:
+                    raise ValueError("warp takes two points: from and to")
+                warp.append((_point(pair[0]), _point(pair[1])))
             elif word == "place":
                 fields["place"] = [float(v) for v in rest.split()]
             elif word in ("number", "char", "glyph"):
@@ -64,7 +71,7 @@ def parse(text, name="<source>"):
         if required not in fields:
             raise ValueError(f"{name}: missing '{required}' line")
     return CharacterSource(int(fields["number"]), fields["char"], fields["glyph"],
-                           fields.get("place", []), strokes, checks)
+                           fields.get("place", []), strokes, checks, warp)
 
 
 def format_source(source, comment=None):
@@ -75,6 +82,8 @@ def format_source(source, comment=None):
     lines += [f"number {source.number}", f"char {source.char}", f"glyph {source.glyph}"]
     if source.place:
         lines.append("place " + " ".join(fmt(v) for v in source.place))
+    for (fx, fy), (tx, ty) in source.warp:
+        lines.append(f"warp {fmt(fx)},{fmt(fy)} {fmt(tx)},{fmt(ty)}")
     for stroke in source.strokes:
         lines.append("stroke " + " ".join(f"{fmt(x)},{fmt(y)}" for x, y in stroke))
     for x, y in source.checks:

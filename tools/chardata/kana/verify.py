@@ -33,9 +33,6 @@ CHECK_REACH = 81.0  # 40 design points, rounded down
 MOVE_STEP = 20.0  # 10 design points
 WAYPOINT_SLACK = 12.0  # a waypoint this far from the skeleton fails
 ON_INK = 1.0  # points and centre lines stay this close to the ink
-# ア keeps the start, end and check points it has always had; the kana font
-# draws it with a longer second stroke, so they stand up to this far off the ink.
-FIXED_ROW_ON_INK = {101: 22.0}
 UNCOVERED_RUN = 25.0  # skeleton this far from every centre line is noted: a flourish, or a missing stroke
 
 
@@ -105,10 +102,9 @@ def verify(src):
     named += [(f"c{j + 1}", c) for j, c in enumerate(src.checks)]
     worst_point = max((_at(off_ink, p), name) for name, p in named)
     worst_line = max(_at(off_ink, p) for line in lines for p in line)
-    tolerance = FIXED_ROW_ON_INK.get(src.number, ON_INK)
-    if worst_point[0] > tolerance:
+    if worst_point[0] > ON_INK:
         problems.append(f"{worst_point[1]} is {worst_point[0]:.1f} units off the ink")
-    if worst_line > tolerance:
+    if worst_line > ON_INK:
         problems.append(f"a centre line runs {worst_line:.1f} units off the ink")
     for name, (x, y) in named:
         if not (40 <= x <= 458 and 40 <= y <= 458):
