@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 
 #include "engine/core/action.h"
 #include "engine/platform/files.h"
@@ -11,6 +9,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine_fixture.h"
+#include "tests/support/reference_image.h"
 
 namespace {
 
@@ -32,22 +31,6 @@ class RenderTest : public EngineTest {
   engine::Image frame() {
     director().drawScene();
     return director().renderer()->readPixels();
-  }
-
-  // Compares with the committed reference; TENARAI_UPDATE_REFERENCES=1 rewrites it.
-  void expectMatchesReference(const engine::Image& image, const std::string& name) {
-    const std::string path = kReferences + name;
-    if (std::getenv("TENARAI_UPDATE_REFERENCES")) {
-      const auto png = engine::encodePng(image);
-      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-    }
-    const engine::Image reference = engine::decodeImageFile(path);
-    ASSERT_FALSE(reference.empty()) << "missing reference " << path;
-    ASSERT_EQ(reference.width, image.width);
-    ASSERT_EQ(reference.height, image.height);
-    size_t differing = 0;
-    for (size_t i = 0; i < image.pixels.size(); ++i) differing += image.pixels[i] != reference.pixels[i];
-    EXPECT_EQ(differing, 0u) << name << " differs from its reference";
   }
 
   static std::array<std::uint8_t, 4> pixel(const engine::Image& image, int x, int y) {
@@ -101,10 +84,10 @@ void buildShowcase(engine::Layer* layer) {
 
 TEST_F(RenderTest, ShowcaseMatchesReferenceOnTwoScreens) {
   buildShowcase(runLayer());
-  expectMatchesReference(frame(), "showcase_640x960.png");
+  expectMatchesReference(frame(), kReferences + "showcase_640x960.png");
   useScreen(1080, 1920);
   buildShowcase(runLayer());
-  expectMatchesReference(frame(), "showcase_1080x1920.png");
+  expectMatchesReference(frame(), kReferences + "showcase_1080x1920.png");
 }
 
 TEST_F(RenderTest, SoftwareFramesRepeatBitForBit) {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-
 #include "engine/fx/particle_emitter.h"
 #include "engine/render/render_target.h"
 #include "engine/text/label.h"
@@ -10,6 +7,7 @@
 #include "engine/ui/menu.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/web_view.h"
+#include "tests/support/reference_image.h"
 #include "tests/engine_widgets/widget_fixture.h"
 
 namespace {
@@ -21,22 +19,6 @@ const char* const kFontFile = "/usr/share/fonts/truetype/droid/DroidSansFallback
 
 class WidgetScreenshotTest : public WidgetTest {
  protected:
-  // Compares with the committed reference; TENARAI_UPDATE_REFERENCES=1 rewrites it.
-  void expectMatchesReference(const engine::Image& image, const std::string& name) {
-    const std::string path = kReferences + name;
-    if (std::getenv("TENARAI_UPDATE_REFERENCES")) {
-      const auto png = engine::encodePng(image);
-      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-    }
-    const engine::Image reference = engine::decodeImageFile(path);
-    ASSERT_FALSE(reference.empty()) << "missing reference " << path;
-    ASSERT_EQ(reference.width, image.width);
-    ASSERT_EQ(reference.height, image.height);
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < image.pixels.size(); ++i) differing += image.pixels[i] != reference.pixels[i];
-    EXPECT_EQ(differing, 0u) << name << " differs from its reference";
-  }
-
   static engine::Label* caption(engine::Node* parent, const std::string& text, Vec2 at) {
     engine::Label* label = engine::Label::createWithFontFile(text, kFontFile, 9);
     label->setColor({90, 90, 90});
@@ -158,7 +140,7 @@ TEST_F(WidgetScreenshotTest, OneSceneShowsEveryWidget) {
 
   frames(45);
   down({245, 350});  // presses the middle button
-  expectMatchesReference(screen(), "widgets.png");
+  expectMatchesReference(screen(), kReferences + "widgets.png");
   up({245, 350});
 }
 
