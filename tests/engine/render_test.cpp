@@ -5,7 +5,6 @@
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/render/animate.h"
-#include "engine/render/png_codec.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine_fixture.h"
