@@ -1,6 +1,6 @@
 BUILD_DIR ?= build
 
-.PHONY: all deps build run test bench assets format clean
+.PHONY: all deps build run test bench assets chardata format clean
 
 all: build
 
@@ -23,6 +23,11 @@ bench: build
 assets:
 	./scripts/install-deps --tools
 	tools/assets/generate
+
+chardata:
+	./scripts/install-deps --tools
+	cd tools/chardata && npm ci --no-audit --no-fund
+	/usr/bin/python3 tools/chardata/generate.py
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
