@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "engine/core/action.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
@@ -87,6 +86,18 @@ TEST_F(RenderTest, ShowcaseMatchesReferenceOnTwoScreens) {
   useScreen(1080, 1920);
   buildShowcase(runLayer());
   expectMatchesReference(frame(), kReferences + "showcase_1080x1920.png");
+}
+
+TEST_F(RenderTest, FadeDarkensTheOldSceneThenBrightensTheNew) {
+  engine::Layer* red = runLayer();
+  red->addChild(engine::ColorLayer::create({200, 40, 40, 255}));
+  engine::Scene* next = engine::Scene::create();
+  next->addChild(engine::ColorLayer::create({40, 40, 200, 255}));
+  director().replaceScene(next, 0.5f);
+  frames(10);  // a third of the way: the red scene two thirds of the way to black
+  expectMatchesReference(director().renderer()->readPixels(), kReferences + "fade_darkening_640x960.png");
+  frames(10);  // past the swap: the blue scene coming out of black
+  expectMatchesReference(director().renderer()->readPixels(), kReferences + "fade_brightening_640x960.png");
 }
 
 TEST_F(RenderTest, SoftwareFramesRepeatBitForBit) {
