@@ -1,6 +1,6 @@
 BUILD_DIR ?= build
 
-.PHONY: all deps build run test bench assets chardata format clean
+.PHONY: all deps build run test sanitize bench assets chardata format clean
 
 all: build
 
@@ -16,6 +16,15 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --timeout 900 -j$$(nproc)
+
+# The tests again, built with the address and undefined-behaviour sanitizers.
+sanitize: deps
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+	cmake --build build-asan
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=halt_on_error=1 \
+	  ctest --test-dir build-asan --output-on-failure --timeout 900 -j$$(nproc)
 
 bench: build
 	for b in $(BUILD_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done

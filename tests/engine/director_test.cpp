@@ -95,10 +95,10 @@ TEST_F(DirectorTest, StoppedLoopDrawsNothingAndRunsNoCallBack) {
 }
 
 TEST_F(DirectorTest, FadeSwapsScenesHalfwayAndHoldsInputThroughout) {
-  engine::Layer* first = runLayer();
+  engine::Ptr<engine::Layer> first = runLayer();  // kept to look at after its scene has gone
   engine::Scene* second = engine::Scene::create();
   int touches = 0;
-  for (engine::Node* node : {static_cast<engine::Node*>(first), static_cast<engine::Node*>(second)}) {
+  for (engine::Node* node : {static_cast<engine::Node*>(first.get()), static_cast<engine::Node*>(second)}) {
     auto* listener = engine::TouchListener::create();
     listener->onBegan = [&](const engine::Touch&) { return ++touches, true; };
     director().events().addTouchListener(listener, node);

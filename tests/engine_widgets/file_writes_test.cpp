@@ -122,6 +122,7 @@ TEST(PendingWritesTest, LoadingAPictureWaitsForItsPendingWrite) {
   EXPECT_EQ(texture->image().pixels, picture.pixels);
   EXPECT_FALSE(PendingWrites::instance().isPending(path));
   engine::ImageCache::instance().drop(path);
+  engine::ReleasePool::drain();  // no frame runs here to free what the load handed to the pool
 }
 
 }  // namespace

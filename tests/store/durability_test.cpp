@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <thread>
 #include <vector>
@@ -86,7 +88,12 @@ TEST(DurabilityTest, EverySaveThatReturnedSurvivesSigkillAtRandomMoments) {
     if (!reported.empty()) ++roundsWithSaves;
     returned.insert(returned.end(), reported.begin(), reported.end());
 
-    ASSERT_EQ(store_test::integrityCheck(path), "ok") << "round " << round;
+    if (std::filesystem::exists(path)) {
+      ASSERT_EQ(store_test::integrityCheck(path), "ok") << "round " << round;
+    } else {
+      // Killed before the store had made its file: nothing can have been saved yet.
+      ASSERT_TRUE(returned.empty()) << "saves reported but no file, round " << round;
+    }
     store_test::CapturedLog log;
     KeyValueStore store(path);
     ASSERT_TRUE(store.isPersistent());
