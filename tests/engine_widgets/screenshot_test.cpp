@@ -7,8 +7,8 @@
 #include "engine/ui/menu.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/web_view.h"
-#include "tests/support/reference_image.h"
 #include "tests/engine_widgets/widget_fixture.h"
+#include "tests/support/reference_image.h"
 
 namespace {
 
