@@ -88,6 +88,29 @@ TEST_F(RenderTest, ShowcaseMatchesReferenceOnTwoScreens) {
   expectMatchesReference(frame(), kReferences + "showcase_1080x1920.png");
 }
 
+// Turned pictures take SDL's rotated copy; each cell was checked by eye against the
+// same picture drawn as two triangles.
+TEST_F(RenderTest, TurnedAndMirroredPicturesKeepTheirOrientation) {
+  engine::Layer* layer = runLayer();
+  layer->addChild(engine::ColorLayer::create({236, 228, 210, 255}), -1);
+  const float angles[] = {0, 30, 135, 250};
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      auto* sprite = engine::Sprite::create("marker.png");
+      sprite->setPosition(40 + column * 80.0f, 420 - row * 60.0f);
+      sprite->setRotation(angles[column]);
+      sprite->setFlippedX(row == 1);
+      sprite->setFlippedY(row == 2);
+      if (row == 3) {
+        sprite->setScaleX(-1.5f);
+        sprite->setScaleY(1.2f);
+      }
+      layer->addChild(sprite);
+    }
+  }
+  expectMatchesReference(frame(), kReferences + "turned_and_mirrored_640x960.png");
+}
+
 TEST_F(RenderTest, FadeDarkensTheOldSceneThenBrightensTheNew) {
   engine::Layer* red = runLayer();
   red->addChild(engine::ColorLayer::create({200, 40, 40, 255}));
