@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/platform/log.h"
 #include "engine/render/texture.h"
@@ -30,6 +31,15 @@ bool isRectangle(const Vec2 c[4]) {
   const Vec2 closing = c[2] - (c[1] + up);
   return scale > 0 && std::abs(across.x * up.x + across.y * up.y) <= 1e-4f * scale &&
          closing.length() < 1e-3f;
+}
+
+// The texture's pixels that the texture coordinates of an upright picture cover.
+SDL_Rect sourceRect(const Texture& texture, const Vec2 uv[4]) {
+  const float w = static_cast<float>(texture.pixelWidth()), h = static_cast<float>(texture.pixelHeight());
+  const float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
+  const float v0 = std::min(uv[0].y, uv[3].y), v1 = std::max(uv[0].y, uv[3].y);
+  return {static_cast<int>(std::lround(u0 * w)), static_cast<int>(std::lround(v0 * h)),
+          static_cast<int>(std::lround((u1 - u0) * w)), static_cast<int>(std::lround((v1 - v0) * h))};
 }
 
 SDL_FRect boundsOf(const Vec2 c[4]) {
@@ -112,44 +122,30 @@ void Renderer::drawTexture(const Texture& texture, const Vec2 corners[4], const 
   SDL_Texture* device = deviceTextureFor(texture);
   if (!device || tint.a == 0) return;
   SDL_SetTextureBlendMode(device, toSdl(blend));
-  if (isUpright(corners) && uv[0].y == uv[1].y && uv[0].x == uv[3].x) {
-    // The common case goes through SDL's rectangle copy, much faster in software.
+  const bool uprightPicture = uv[0].y == uv[1].y && uv[0].x == uv[3].x;
+  if (uprightPicture && isRectangle(corners)) {
+    // SDL's rectangle copies, plain or rotated, are several times faster in software than triangles.
     SDL_SetTextureColorMod(device, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(device, tint.a);
-    const float w = static_cast<float>(texture.pixelWidth()), h = static_cast<float>(texture.pixelHeight());
-    const float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
-    const float v0 = std::min(uv[0].y, uv[3].y), v1 = std::max(uv[0].y, uv[3].y);
-    const SDL_Rect source{static_cast<int>(std::lround(u0 * w)), static_cast<int>(std::lround(v0 * h)),
-                          static_cast<int>(std::lround((u1 - u0) * w)),
-                          static_cast<int>(std::lround((v1 - v0) * h))};
-    int flip = SDL_FLIP_NONE;
-    if ((corners[1].x - corners[0].x) * (uv[1].x - uv[0].x) < 0) flip |= SDL_FLIP_HORIZONTAL;
-    if ((corners[3].y - corners[0].y) * (uv[3].y - uv[0].y) < 0) flip |= SDL_FLIP_VERTICAL;
-    const SDL_FRect destination = boundsOf(corners);
-    SDL_RenderCopyExF(renderer_, device, &source, &destination, 0, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
-    return;
-  }
-  if (isRectangle(corners) && uv[0].y == uv[1].y && uv[0].x == uv[3].x) {
-    // A turned rectangle: SDL's rotated copy is several times faster in software than triangles.
-    SDL_SetTextureColorMod(device, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(device, tint.a);
-    const float w = static_cast<float>(texture.pixelWidth()), h = static_cast<float>(texture.pixelHeight());
-    const float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
-    const float v0 = std::min(uv[0].y, uv[3].y), v1 = std::max(uv[0].y, uv[3].y);
-    const SDL_Rect source{static_cast<int>(std::lround(u0 * w)), static_cast<int>(std::lround(v0 * h)),
-                          static_cast<int>(std::lround((u1 - u0) * w)),
-                          static_cast<int>(std::lround((v1 - v0) * h))};
+    const SDL_Rect source = sourceRect(texture, uv);
+    if (isUpright(corners)) {
+      int flip = SDL_FLIP_NONE;
+      if ((corners[1].x - corners[0].x) * (uv[1].x - uv[0].x) < 0) flip |= SDL_FLIP_HORIZONTAL;
+      if ((corners[3].y - corners[0].y) * (uv[3].y - uv[0].y) < 0) flip |= SDL_FLIP_VERTICAL;
+      const SDL_FRect destination = boundsOf(corners);
+      SDL_RenderCopyExF(renderer_, device, &source, &destination, 0, nullptr,
+                        static_cast<SDL_RendererFlip>(flip));
+      return;
+    }
     const Vec2 across = corners[1] - corners[0], up = corners[3] - corners[0];
     // Unflipped, the picture's top edge is on the side `up` points to, counter-clockwise of `across`.
-    bool flipH = uv[1].x < uv[0].x;
-    bool flipV = uv[3].y > uv[0].y;
-    if (across.x * up.y - across.y * up.x > 0) flipV = !flipV;
+    const bool flipH = uv[1].x < uv[0].x;
+    const bool flipV = (uv[3].y > uv[0].y) != (across.x * up.y - across.y * up.x > 0);
     const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
     const Vec2 centre = (corners[0] + corners[2]) * 0.5f;
     const float width = across.length(), height = up.length();
     const SDL_FRect destination{centre.x - width / 2, centre.y - height / 2, width, height};
-    const double degrees = std::atan2(across.y, across.x) * 180.0 / 3.14159265358979323846;
+    const double degrees = std::atan2(across.y, across.x) * 180.0 / std::numbers::pi;
     SDL_RenderCopyExF(renderer_, device, &source, &destination, degrees, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
     return;
