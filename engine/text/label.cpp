@@ -4,25 +4,28 @@
 
 namespace engine {
 
-Label* Label::createWithFontFile(const std::string& text, const std::string& fontFile, float size, Size box,
-                                 HAlign hAlign, VAlign vAlign) {
+namespace {
+TextStyle styleOf(float size, Size box, HAlign hAlign, VAlign vAlign) {
   TextStyle style;
-  style.fontFile = fontFile;
   style.size = size;
   style.box = box;
   style.hAlign = hAlign;
   style.vAlign = vAlign;
+  return style;
+}
+}  // namespace
+
+Label* Label::createWithFontFile(const std::string& text, const std::string& fontFile, float size, Size box,
+                                 HAlign hAlign, VAlign vAlign) {
+  TextStyle style = styleOf(size, box, hAlign, vAlign);
+  style.fontFile = fontFile;
   return engine::create<Label>(text, style);
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& family, float size, Size box,
                                    HAlign hAlign, VAlign vAlign) {
-  TextStyle style;
+  TextStyle style = styleOf(size, box, hAlign, vAlign);
   style.family = family;
-  style.size = size;
-  style.box = box;
-  style.hAlign = hAlign;
-  style.vAlign = vAlign;
   return engine::create<Label>(text, style);
 }
 
