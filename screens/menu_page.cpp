@@ -1,5 +1,6 @@
 #include "screens/menu_page.h"
 
+#include <algorithm>
 #include <random>
 
 #include "app/native_launcher.h"
@@ -79,6 +80,11 @@ void MenuPage::makeInterface() {
 
   engine::Sprite* background = engine::Sprite::create("back1.png");
   background->setPosition(visibleCenter);
+  // Pictures shrink with fixRate, so on screens taller than 2:3 the paper
+  // would end short of the visible height: grow it to cover.
+  const engine::Size paper = background->contentSize();
+  if (paper.width > 0 && paper.height > 0)
+    background->setScale(std::max({1.0f, W / paper.width, H / paper.height}));
   addChild(background, 0);
 
   engine::Sprite* banner = engine::Sprite::create("back2.png");

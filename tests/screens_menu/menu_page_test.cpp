@@ -133,6 +133,13 @@ TEST_F(MenuPageTest, AllCharactersStandInTheirCellsOnEveryScreenAndTheEmptyNumbe
         << "at the top edge";
     EXPECT_NE(page->childByTag(MenuPage::kBackMenuTag), nullptr);
     EXPECT_NE(page->controller(), nullptr);
+    const engine::Node* paper = page->children().front();
+    ASSERT_EQ(paper->localZOrder(), 0);
+    const engine::Rect paperBox = worldBox(paper);
+    EXPECT_LE(paperBox.minY(), fit.visibleOrigin.y) << "the paper reaches the foot of the screen";
+    EXPECT_GE(paperBox.maxY(), fit.visibleOrigin.y + fit.visibleSize.height);
+    EXPECT_LE(paperBox.minX(), fit.visibleOrigin.x);
+    EXPECT_GE(paperBox.maxX(), fit.visibleOrigin.x + fit.visibleSize.width);
   }
 }
 
