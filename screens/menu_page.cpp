@@ -176,6 +176,7 @@ void MenuPage::setMenu() {
 void MenuPage::setScore(int r, int v, int g) {
   const int n = characterNumber(r, v, g);
   const int attempt = SaveData::loadInt(save_keys::attemptCount(player, n));
+  if (attempt <= 0) return;  // never practised
   const int score = SaveData::loadInt(save_keys::attemptScore(player, n, attempt));
   if (score == 0) return;
   const std::string name =

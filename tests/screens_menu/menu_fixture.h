@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/native_launcher.h"
+#include "app/save_data.h"
+#include "app/save_keys.h"
 #include "app/scenes.h"
 #include "engine/audio/audio.h"
 #include "engine/platform/files.h"
@@ -44,6 +46,7 @@ class MenuTest : public EngineTest {
     engine::Audio::instance().setSilent(true);
     engine::Audio::instance().clearRecordedCalls();
     NativeLauncher::setHost(std::make_unique<RecordingHost>(hostCalls_));
+    SaveData::saveInt(save_keys::player(), 1);  // as the title leaves it
   }
   void TearDown() override {
     EngineTest::TearDown();

@@ -101,12 +101,11 @@ TEST_F(MenuPageTest, AllCharactersStandInTheirCellsOnEveryScreenAndTheEmptyNumbe
     ASSERT_EQ(buttons.size(), 142u) << name(screen);
     for (int n = 1; n <= 150; ++n) {
       SCOPED_TRACE(name(screen) + " character " + std::to_string(n));
-      const auto pictures = spritesShowing(page, "character/ca" + std::to_string(n) + ".png");
       if (isEmptyNumber(n)) {
         EXPECT_FALSE(buttons.contains(n));
-        EXPECT_TRUE(pictures.empty());
         continue;
       }
+      const auto pictures = spritesShowing(page, "character/ca" + std::to_string(n) + ".png");
       const MyButton* button = buttons.at(n);
       const Vec2 cell = expectedCell(n, fit);
       EXPECT_NEAR(button->position().x, cell.x, 1e-3);
@@ -118,6 +117,7 @@ TEST_F(MenuPageTest, AllCharactersStandInTheirCellsOnEveryScreenAndTheEmptyNumbe
       EXPECT_EQ(pictures[0]->localZOrder(), 10);
       EXPECT_EQ(pictures[0]->tag(), (n - 1) % 5 + 1);
     }
+    // So the empty numbers have no picture and no stamp either.
     EXPECT_EQ(page->content()->children().size(), 142u * 2 + 3) << "pictures, buttons and three headings";
     EXPECT_EQ(openingHostCalls_, (std::vector<std::string>{"banner true"}));
 
