@@ -67,7 +67,7 @@ bool MenuPage::init() {
 }
 
 ScrollViewController* MenuPage::controller() const {
-  return static_cast<ScrollViewController*>(childByTag(kControllerTag));
+  return dynamic_cast<ScrollViewController*>(childByTag(kControllerTag));
 }
 
 // The list, the banner and the back button stand in the visible area, so that
