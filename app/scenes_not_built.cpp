@@ -7,8 +7,6 @@ engine::Scene* createSplashScene() { return engine::Scene::create(); }
 
 engine::Scene* createTitleScene() { return engine::Scene::create(); }
 
-engine::Scene* createMenuScene() { return engine::Scene::create(); }
-
 engine::Scene* createSettingsScene() { return engine::Scene::create(); }
 
 engine::Scene* createPracticeScene() { return engine::Scene::create(); }

@@ -84,32 +84,41 @@ bool Button::hitTest(Vec2 world) const {
 }
 
 bool Button::onTouchBegan(const Touch& touch) {
-  if (!touchEnabled_ || !enabled_ || !hitTest(touch.location)) return false;
+  if (pressing_ || !touchEnabled_ || !enabled_ || !hitTest(touch.location)) return false;
   pressing_ = true;
+  pressingTouch_ = touch.id;
   setHighlighted(true);
   emit(TouchEvent::Began);
   return true;
 }
 
+bool Button::isPressedBy(const Touch& touch) const { return pressing_ && pressingTouch_ == touch.id; }
+
 void Button::onTouchMoved(const Touch& touch) {
-  if (!pressing_) return;
+  if (!isPressedBy(touch)) return;
   setHighlighted(hitTest(touch.location));
   emit(TouchEvent::Moved);
 }
 
-void Button::onTouchEnded(const Touch&) {
-  if (!pressing_) return;
+void Button::onTouchEnded(const Touch& touch) {
+  if (!isPressedBy(touch)) return;
   pressing_ = false;
   const bool over = highlighted_;
   setHighlighted(false);
   emit(over ? TouchEvent::Ended : TouchEvent::Cancelled);
 }
 
-void Button::onTouchCancelled(const Touch&) {
-  if (!pressing_) return;
+void Button::onTouchCancelled(const Touch& touch) {
+  if (!isPressedBy(touch)) return;
   pressing_ = false;
   setHighlighted(false);
   emit(TouchEvent::Cancelled);
+}
+
+void Button::abandonPress(const Touch& touch) {
+  if (!isPressedBy(touch)) return;
+  pressing_ = false;
+  setHighlighted(false);
 }
 
 }  // namespace engine

@@ -17,7 +17,8 @@ namespace engine {
 // the standard handling from its own. The standard handling presses the button
 // for a touch that begins on it (inside every scroll view it lies in), follows
 // the finger in and out, and ends with Ended when released over it, else
-// Cancelled.
+// Cancelled. A press belongs to the touch that made it: while it lasts, other
+// fingers neither press the button again nor end the press.
 class Button : public Node {
  public:
   enum class TouchEvent { Began, Moved, Ended, Cancelled };
@@ -53,9 +54,13 @@ class Button : public Node {
  protected:
   void setHighlighted(bool highlighted);
   void emit(TouchEvent event);
+  // Ends the press of this touch without reporting anything (a subclass that
+  // takes the touch for something else); other touches are ignored.
+  void abandonPress(const Touch& touch);
 
  private:
   void showState();
+  bool isPressedBy(const Touch& touch) const;
 
   Listener listener_;
   Ptr<TouchListener> touchListener_;
@@ -67,6 +72,7 @@ class Button : public Node {
   bool highlighted_ = false;
   // A touch went through the standard began: only then do moves and the end report.
   bool pressing_ = false;
+  int pressingTouch_ = 0;
 };
 
 }  // namespace engine

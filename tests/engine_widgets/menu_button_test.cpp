@@ -206,4 +206,21 @@ TEST_F(ButtonTest, ASubclassReplacesHandlersAndCallsTheStandardOnes) {
   EXPECT_EQ(events_, (std::vector<Event>{Event::Began})) << "a drag of 30 points or more reports no end";
 }
 
+TEST_F(ButtonTest, APressBelongsToTheFingerThatMadeIt) {
+  Button* plain = place({100, 240});
+  place<PickyButton>({220, 240});
+  for (Vec2 at : {Vec2{100, 240}, Vec2{220, 245}}) {
+    events_.clear();
+    down(at, 1);
+    down(at, 2);               // a second finger on the same button
+    down(at - Vec2{0, 9}, 3);  // and one the picky button claims without pressing
+    up(at, 2);
+    up(at, 3);
+    EXPECT_EQ(events_, (std::vector<Event>{Event::Began})) << "other fingers end nothing at " << at.x;
+    up(at, 1);
+    EXPECT_EQ(events_.back(), Event::Ended);
+  }
+  EXPECT_FALSE(plain->isHighlighted());
+}
+
 }  // namespace
