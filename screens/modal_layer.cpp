@@ -60,11 +60,15 @@ void ModalLayer::open(const std::string& message) {
   no->setTag(200);
   window->addChild(menuWith(no), 3, 105);
 
+  // The window already scales what it holds by dialogScale: the message takes
+  // that scale once, and shrinks with the screen as the pictures do.
   engine::Label* text = engine::Label::createWithSystemFont(message, "Droid Sans", dialogScale * 15, {},
                                                             engine::HAlign::Center, engine::VAlign::Center);
+  const float textScale = dialogScale > 0 ? ScreenFit::current().fixRate / dialogScale : 1;
+  text->setScale(textScale);
   text->setPosition(W / 2, 0.65f * H);
   text->setColor({0, 0, 0});
-  text->setLineWidth(0.75f * W);
+  text->setLineWidth(0.75f * W / textScale);
   window->addChild(text, 3);
 }
 

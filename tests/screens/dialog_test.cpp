@@ -112,7 +112,7 @@ TEST_F(DialogTest, ButtonPicturesFollowTheLanguageAtOpenAndLongMessagesWrap) {
     const auto labels = childrenOf<engine::Label>(window(dialog));
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_GT(labels.front()->rendered().lines.size(), 1u) << language;
-    EXPECT_LE(labels.front()->contentSize().width, 0.75f * window(dialog)->contentSize().width + 0.5f);
+    EXPECT_LE(labels.front()->boundingBox().size.width, 0.75f * window(dialog)->contentSize().width + 0.5f);
     dialog->menuCloseCallback(nullptr);
   }
 }
