@@ -112,6 +112,9 @@ TEST_F(DialogTest, ButtonPicturesFollowTheLanguageAtOpenAndLongMessagesWrap) {
     const auto labels = childrenOf<engine::Label>(window(dialog));
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_GT(labels.front()->rendered().lines.size(), 1u) << language;
+    // The message stands clear above the buttons.
+    EXPECT_GT(labels.front()->boundingBox().minY(), itemWithTag(dialog, 199)->boundingBox().maxY())
+        << language;
     EXPECT_LE(labels.front()->boundingBox().size.width, 0.75f * window(dialog)->contentSize().width + 0.5f);
     dialog->menuCloseCallback(nullptr);
   }

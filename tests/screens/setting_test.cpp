@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <random>
+#include <thread>
 
 #include "app/save_data.h"
 #include "app/save_keys.h"
 #include "chardata/app_data.h"
+#include "engine/store/key_value_store.h"
 #include "engine/text/label.h"
 #include "screens/record_reset.h"
 #include "tests/screens/screen_fixture.h"
@@ -139,6 +146,40 @@ TEST_F(SettingTest, DamagedAttemptCountIsWalkedOnlyAsFarAsTheStoreCanHoldAndLogg
   int damaged = 0;
   for (const auto& line : log.lines) damaged += line.find("beyond") != std::string::npos;
   EXPECT_EQ(damaged, 1);
+}
+
+// The keys of a reset land in one transaction: a process killed at any moment
+// of it leaves the player's records whole or erased, never half.
+TEST_F(SettingTest, ResetKilledAtAnyMomentLeavesTheRecordsWholeOrErased) {
+  std::mt19937 random(13);
+  std::uniform_int_distribution<int> delayMicroseconds(0, 120000);
+  int whole = 0, erased = 0;
+  for (int round = 0; round < 8; ++round) {
+    std::vector<std::string> keys;
+    {
+      engine::StoreBatch batch;
+      for (int character = 1; character <= 60; ++character) {
+        const auto written = seed(1, character, 8);
+        keys.insert(keys.end(), written.begin(), written.end());
+      }
+    }
+    engine::KeyValueStore::closeShared();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      eraseRecords(1);
+      _exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    std::size_t kept = 0;
+    for (const auto& key : keys) kept += SaveData::loadInt(key) != 0;
+    ASSERT_TRUE(kept == 0 || kept == keys.size()) << kept << " of " << keys.size() << ", round " << round;
+    (kept == 0 ? erased : whole) += 1;
+  }
+  RecordProperty("whole", whole);
+  RecordProperty("erased", erased);
 }
 
 TEST_F(SettingTest, BackKeyClosesTheQuestionFirstThenLeavesForTheTitle) {

@@ -102,6 +102,20 @@ TEST_F(TitleTest, BarsAre176UnitsAtTenThousandAndFullRecordsEndAtTheScreensEdge)
   }
 }
 
+TEST_F(TitleTest, BothPlayerButtonsShowWholeAndApartOnEveryScreen) {
+  for (const auto& [width, height] :
+       {std::pair{640, 960}, {1080, 1920}, {1536, 2048}, {1000, 1000}, {1920, 1080}}) {
+    launch(width, height);
+    Start* title = showTitle();
+    const ScreenFit fit = ScreenFit::current();
+    const engine::Rect first = itemWithTag(title, 201)->boundingBox(),
+                       second = itemWithTag(title, 70)->boundingBox();
+    EXPECT_GE(second.minY(), fit.visibleOrigin.y) << width << "x" << height;
+    EXPECT_GE(first.minY(), second.maxY()) << width << "x" << height;
+    EXPECT_GE(first.minX(), fit.visibleOrigin.x) << width << "x" << height;
+  }
+}
+
 TEST_F(TitleTest, SecondTapDuringTheFadeStoresPlayerOnceAndStartsOneTransition) {
   launch(640, 960);
   Start* title = showTitle();
