@@ -76,6 +76,6 @@ void ModalLayer::menuCloseCallback(engine::MenuItem*) { removeFromParent(true); 
 
 void ModalLayer::resultDelegate(engine::MenuItem*) {
   engine::Ptr<ModalLayer> keepAlive(this);
-  delegate->result();
+  if (delegate) delegate->result();
   removeFromParent(true);
 }

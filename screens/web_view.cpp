@@ -96,10 +96,10 @@ void WebView::makePage(const std::string& url, float k) {
   page->setAnchorPoint({0.5f, 0.5f});
   page->setContentSize(pageSize);
   page->setPosition(pageCentre);
-  page->loadURL(url);
   page->setOnShouldStartLoading([](engine::WebView*, const std::string&) { return true; });
   page->setOnDidFinishLoading([](engine::WebView*, const std::string&) {});
   page->setOnDidFailLoading([](engine::WebView*, const std::string&) {});
+  page->loadURL(url);
   addChild(page, 100);
 }
 
