@@ -15,6 +15,8 @@ struct RecordReset {
 // character the attempt count, the best score, and for each attempt its score,
 // missed points, reached check points and picture. The keys change in one
 // store transaction, so an interrupted reset leaves them whole or erased; the
-// pictures go after it commits. A key that was never stored stays absent (it
+// pictures go after it commits. A picture a kill leaves behind belongs to no
+// stored attempt, so nothing shows it, and the next attempt of that number
+// writes over it. A key that was never stored stays absent (it
 // reads 0 all the same), so a player with nothing stored writes nothing.
 RecordReset eraseRecords(int player);

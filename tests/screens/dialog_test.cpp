@@ -5,7 +5,9 @@
 #include "app/save_data.h"
 #include "app/save_keys.h"
 #include "engine/render/image_cache.h"
+#include "engine/text/font_library.h"
 #include "engine/text/label.h"
+#include "engine/text/utf8.h"
 #include "tests/screens/screen_fixture.h"
 
 namespace {
@@ -117,6 +119,28 @@ TEST_F(DialogTest, ButtonPicturesFollowTheLanguageAtOpenAndLongMessagesWrap) {
         << language;
     EXPECT_LE(labels.front()->boundingBox().size.width, 0.75f * window(dialog)->contentSize().width + 0.5f);
     dialog->menuCloseCallback(nullptr);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog's and the store notice's texts are set in the system font
+// "Droid Sans": each character, digits and Latin letters among the kana,
+// finds an installed face that has it.
+TEST(SystemFontTest, EveryCharacterOfTheMessagesHasAGlyph) {
+  engine::FontLibrary& fonts = engine::FontLibrary::instance();
+  for (const char* message :
+       {"プレイヤー2の記録を消しますか？", "Do you want to delete player1 records?",
+        "Playストアにジャンプしました", "Opened Play Store page.", "Playストアのページを開けませんでした",
+        "Could not open the Play Store page."}) {
+    const std::u32string text = engine::decodeUtf8(message);
+    const auto faces = fonts.facesFor(text, fonts.family("Droid Sans"), "Droid Sans");
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      ASSERT_NE(faces[i], nullptr) << message;
+      EXPECT_TRUE(faces[i]->hasGlyph(text[i])) << message << ": code point " << static_cast<int>(text[i]);
+    }
   }
 }
 
