@@ -8,6 +8,7 @@
 #include "app/save_data.h"
 #include "app/save_keys.h"
 #include "engine/text/label.h"
+#include "screens/cover.h"
 #include "screens/web_view.h"
 #include "tests/screens/screen_fixture.h"
 
@@ -30,6 +31,17 @@ class TitleTest : public ScreenTest {
   }
 };
 
+TEST_F(TitleTest, TheGameOpensOnTheSplashAndFadesToTheTitleAfterFiveSeconds) {
+  launch(640, 960);
+  EXPECT_NE(layerOf<Cover>(), nullptr);
+  EXPECT_EQ(SaveData::loadInt(save_keys::menuVisits()), 0);
+  driver_->wait(4.9);
+  EXPECT_NE(layerOf<Cover>(), nullptr);
+  EXPECT_FALSE(director().isTransitioning());
+  driver_->wait(0.7);
+  EXPECT_NE(layerOf<Start>(), nullptr);
+}
+
 TEST_F(TitleTest, FreshInstallShowsFourEmptyBarsAndTwoZeros) {
   launch(640, 960);
   globalShared::goodCounter = 3;
@@ -44,6 +56,11 @@ TEST_F(TitleTest, FreshInstallShowsFourEmptyBarsAndTwoZeros) {
   EXPECT_EQ(SaveData::loadInt(save_keys::menuVisits()), 0);
   EXPECT_EQ(SaveData::loadInt(save_keys::leftByBack()), 0);
   EXPECT_EQ(host_.banner, std::vector<bool>{true});
+  const auto& calls = engine::Audio::instance().recordedCalls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().kind, engine::AudioCall::Kind::PlayMusic);
+  EXPECT_NE(calls.back().name.find("start.mp3"), std::string::npos);
+  EXPECT_FALSE(calls.back().loop);
 }
 
 // "container.png" spans the full design width at every content scale, so the
