@@ -49,7 +49,9 @@ bool Setting::init() {
   const engine::Size window = engine::Director::instance().designSize();
   addChild(engine::ColorLayer::create({255, 255, 255, 128}, {window.width, window.height - 40}), 30);
 
-  const float ox = screen.visibleOrigin.x, vh = screen.visibleSize.height;
+  // Rows hang from the visible top, which is the visible height only on screens
+  // that show the full design height.
+  const float ox = screen.visibleOrigin.x, vh = screen.visibleOrigin.y + screen.visibleSize.height;
   auto x = [](float value) { return static_cast<int>(value); };
   makeText(x(ox + screen.visibleSize.width / 2), x(vh - 45 * screenScale), "設定", 44 * fixRate, 1);
   makeText(x(ox + 15 * fixRate), x(vh - 100 * screenScale), "基本設定", 30 * fixRate, 0);

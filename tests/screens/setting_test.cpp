@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -14,6 +15,7 @@
 
 #include "app/save_data.h"
 #include "app/save_keys.h"
+#include "app/screen_fit.h"
 #include "chardata/app_data.h"
 #include "engine/store/key_value_store.h"
 #include "engine/text/label.h"
@@ -98,6 +100,21 @@ TEST_F(SettingTest, ResettingPlayer2ErasesMinus130AndLeavesEveryOtherKey) {
   EXPECT_EQ(settings->lastReset().charactersErased, 2);
   EXPECT_EQ(settings->lastReset().keysCleared, second.size() + secondKana.size());
   EXPECT_EQ(settings->lastReset().picturesDeleted, 4u);
+}
+
+// The rows hang from the visible top on every screen, also where the visible
+// area does not start at the design bottom.
+TEST_F(SettingTest, RowsHangFromTheVisibleTopOnEveryScreen) {
+  for (const auto& [width, height] : {std::pair{640, 960}, {1080, 1920}, {1536, 2048}, {1000, 1000}}) {
+    launch(width, height);
+    SaveData::saveFloat(save_keys::screenScale(), 1);
+    Setting* settings = show<Setting>(Setting::createScene());
+    const ScreenFit fit = ScreenFit::current();
+    const float top = fit.visibleOrigin.y + fit.visibleSize.height;
+    EXPECT_NEAR(itemWithTag(settings, 100)->position().y, std::floor(top - 40), 1) << width << "x" << height;
+    EXPECT_NEAR(itemWithTag(settings, 2)->position().y, std::floor(top - 200), 1) << width << "x" << height;
+    EXPECT_LE(itemWithTag(settings, 100)->boundingBox().maxY(), top) << width << "x" << height;
+  }
 }
 
 TEST_F(SettingTest, QuestionNamesThePlayerAs1Or2InTheDevicesLanguage) {
