@@ -6,4 +6,9 @@ namespace build_info {
 const char* appId();
 const char* appVersion();
 
+// The web host of the maker's information page, and the package ids of the
+// maker's three other apps (index 0 to 2); set by the build.
+const char* infoHost();
+const char* linkedAppId(int index);
+
 }  // namespace build_info

@@ -1,4 +1,5 @@
 #include "app/first_scene.h"
 
-// The splash screen is not built yet; until then the game opens on an empty scene.
-engine::Scene* createFirstScene() { return engine::Scene::create(); }
+#include "app/scenes.h"
+
+engine::Scene* createFirstScene() { return createSplashScene(); }

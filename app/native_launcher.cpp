@@ -27,4 +27,4 @@ std::string NativeLauncher::version() { return host().version(); }
 void NativeLauncher::showAd(bool visible) { host().setBannerVisible(visible); }
 void NativeLauncher::createInterAd(bool enabled) { host().prepareInterstitial(enabled); }
 void NativeLauncher::showInterAd(bool enabled) { host().showInterstitial(enabled); }
-void NativeLauncher::openUri(const std::string& address) { host().openAddress(address); }
+bool NativeLauncher::openUri(const std::string& address) { return host().openAddress(address); }

@@ -17,7 +17,9 @@ class NativeLauncher {
   static void showAd(bool visible);
   static void createInterAd(bool enabled);
   static void showInterAd(bool enabled);
-  static void openUri(const std::string& address);
+  // False when the host could not hand the address on (no such host method, or
+  // nothing on this platform opens it).
+  static bool openUri(const std::string& address);
 
   // Replaces the host; null goes back to the desktop host.
   static void setHost(std::unique_ptr<engine::Host> host);

@@ -23,6 +23,10 @@ bool isOpenable(const std::string& address) {
   return true;
 }
 
+bool isWebAddress(const std::string& address) {
+  return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
+}
+
 void writeAll(int fd, const void* data, std::size_t size) {
   while (::write(fd, data, size) < 0 && errno == EINTR) {
   }
@@ -100,16 +104,23 @@ void DesktopHost::showInterstitial(bool enabled) {
   record({Request::ShowInterstitial, enabled, {}});
 }
 
-void DesktopHost::openAddress(const std::string& address) {
+bool DesktopHost::openAddress(const std::string& address) {
   record({Request::OpenAddress, true, address});
   if (!isOpenable(address)) {
     log("desktop host: refusing to open a malformed address (%zu bytes)", address.size());
-    return;
+    return false;
+  }
+  if (!isWebAddress(address)) {
+    log("desktop host: refusing %s: only web addresses open on a desktop", address.c_str());
+    return false;
   }
   log("desktop host: opening %s", address.c_str());
   std::string error;
-  if (!launchDetached(opener_, address, error))
+  if (!launchDetached(opener_, address, error)) {
     log("desktop host: cannot start %s: %s", opener_.c_str(), error.c_str());
+    return false;
+  }
+  return true;
 }
 
 void DesktopHost::record(Record record) {

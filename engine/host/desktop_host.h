@@ -9,8 +9,10 @@
 namespace engine {
 
 // The host on a desktop: the package id and version are the build's, advert
-// requests are logged and recorded (no advert is drawn), and an address opens
-// in the user's browser through `opener` (xdg-open), run without a shell.
+// requests are logged and recorded (no advert is drawn), and a web address
+// opens in the user's browser through `opener` (xdg-open), run without a
+// shell. Other addresses (store pages) have nothing to open them here and are
+// refused.
 class DesktopHost : public Host {
  public:
   enum class Request { ShowBanner, HideBanner, PrepareInterstitial, ShowInterstitial, OpenAddress };
@@ -30,7 +32,7 @@ class DesktopHost : public Host {
   void setBannerVisible(bool visible) override;
   void prepareInterstitial(bool enabled) override;
   void showInterstitial(bool enabled) override;
-  void openAddress(const std::string& address) override;
+  bool openAddress(const std::string& address) override;
 
   const std::deque<Record>& requests() const { return requests_; }
 

@@ -19,8 +19,9 @@ class Host {
   virtual void prepareInterstitial(bool enabled) = 0;
   virtual void showInterstitial(bool enabled) = 0;
 
-  // `address` comes from outside the game; implementations never hand it to a shell.
-  virtual void openAddress(const std::string& address) = 0;
+  // `address` comes from outside the game; implementations never hand it to a
+  // shell. False when the address was not handed on to anything that opens it.
+  virtual bool openAddress(const std::string& address) = 0;
 };
 
 }  // namespace engine

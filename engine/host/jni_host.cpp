@@ -17,10 +17,12 @@ jmethodID staticMethod(JNIEnv* env, jclass owner, const char* name, const char* 
   return method;
 }
 
-void clearThrown(JNIEnv* env, const char* method) {
-  if (!env->ExceptionCheck()) return;
+// True when the call threw.
+bool clearThrown(JNIEnv* env, const char* method) {
+  if (!env->ExceptionCheck()) return false;
   env->ExceptionClear();
   log("host: %s threw an exception", method);
+  return true;
 }
 
 std::string copyString(JNIEnv* env, jstring text) {
@@ -101,21 +103,22 @@ void JniHost::setBannerVisible(bool visible) { callWithFlag(activity_, "showAd",
 void JniHost::prepareInterstitial(bool enabled) { callWithFlag(activity_, "createInterAd", enabled); }
 void JniHost::showInterstitial(bool enabled) { callWithFlag(activity_, "showInterAd", enabled); }
 
-void JniHost::openAddress(const std::string& address) {
+bool JniHost::openAddress(const std::string& address) {
   JNIEnv* env = environment();
-  if (!env) return;
+  if (!env) return false;
   const jmethodID id = staticMethod(env, helper_, "openUri", "(Ljava/lang/String;)V");
-  if (!id) return;
+  if (!id) return false;
   const std::u16string units = utf8ToUtf16(address);
   const jstring text =
       env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
   if (!text) {
     clearThrown(env, "NewString");
-    return;
+    return false;
   }
   env->CallStaticVoidMethod(helper_, id, text);
-  clearThrown(env, "openUri");
+  const bool thrown = clearThrown(env, "openUri");
   env->DeleteLocalRef(text);
+  return !thrown;
 }
 
 }  // namespace engine

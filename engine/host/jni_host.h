@@ -32,7 +32,7 @@ class JniHost : public Host {
   void setBannerVisible(bool visible) override;
   void prepareInterstitial(bool enabled) override;
   void showInterstitial(bool enabled) override;
-  void openAddress(const std::string& address) override;
+  bool openAddress(const std::string& address) override;
 
  private:
   JNIEnv* environment();

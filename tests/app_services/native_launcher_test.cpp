@@ -18,7 +18,7 @@ class RecordingHost : public engine::Host {
   void setBannerVisible(bool visible) override { note("banner " + flag(visible)); }
   void prepareInterstitial(bool enabled) override { note("prepare " + flag(enabled)); }
   void showInterstitial(bool enabled) override { note("show " + flag(enabled)); }
-  void openAddress(const std::string& address) override { note("open " + address); }
+  bool openAddress(const std::string& address) override { return note("open " + address), true; }
 
  private:
   static std::string flag(bool value) { return value ? "true" : "false"; }

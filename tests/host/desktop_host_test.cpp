@@ -95,7 +95,7 @@ TEST_F(DesktopHostTest, AddressReachesTheOpenerAsOneArgumentWithoutAShell) {
   const std::string address = "https://example.invalid/app.html?app=a&ver=1;touch " + marker + " $(touch " +
                               marker + ") `touch " + marker + "` | touch " + marker + " 'q\"";
   DesktopHost host("id", "1", opener_);
-  host.openAddress(address);
+  EXPECT_TRUE(host.openAddress(address));
   EXPECT_EQ(waitForOpened(), "1\n" + address + std::string(1, '\0'));
   EXPECT_FALSE(fs::exists(marker));
   ASSERT_EQ(host.requests().size(), 1u);
@@ -103,22 +103,24 @@ TEST_F(DesktopHostTest, AddressReachesTheOpenerAsOneArgumentWithoutAShell) {
   EXPECT_EQ(host.requests()[0].address, address);
 }
 
-TEST_F(DesktopHostTest, MalformedAddressesAreRecordedButNotOpened) {
+// A desktop has no store: a store page is refused, not reported as opened.
+TEST_F(DesktopHostTest, MalformedAndStoreAddressesAreRecordedButNotOpened) {
   DesktopHost host("id", "1", opener_);
   for (const std::string& address :
-       std::vector<std::string>{"", "--help", "-", "https://x/\nsecond", std::string("a\0b", 3)})
-    host.openAddress(address);
-  host.openAddress("market://details?id=com.example.other");
-  EXPECT_EQ(waitForOpened(), "1\nmarket://details?id=com.example.other" + std::string(1, '\0'));
-  EXPECT_EQ(host.requests().size(), 6u);
+       std::vector<std::string>{"", "--help", "-", "https://x/\nsecond", std::string("a\0b", 3),
+                                "market://details?id=com.example.other"})
+    EXPECT_FALSE(host.openAddress(address));
+  EXPECT_TRUE(host.openAddress("http://example.invalid/"));
+  EXPECT_EQ(waitForOpened(), "1\nhttp://example.invalid/" + std::string(1, '\0'));
+  EXPECT_EQ(host.requests().size(), 7u);
   int refused = 0;
   for (const auto& line : log_) refused += line.find("refusing") != std::string::npos;
-  EXPECT_EQ(refused, 5);
+  EXPECT_EQ(refused, 6);
 }
 
 TEST_F(DesktopHostTest, MissingOpenerIsLoggedAndTheGameGoesOn) {
   DesktopHost host("id", "1", (directory_ / "no-such-opener").string());
-  host.openAddress("https://example.invalid/");
+  EXPECT_FALSE(host.openAddress("https://example.invalid/"));
   ASSERT_EQ(log_.size(), 2u);
   EXPECT_NE(log_[1].find("cannot start"), std::string::npos);
   EXPECT_NE(log_[1].find("No such file or directory"), std::string::npos);

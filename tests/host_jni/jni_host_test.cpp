@@ -136,7 +136,7 @@ TEST_F(JniHostTest, EveryCallReachesTheHostMethodsWithItsArguments) {
   host.prepareInterstitial(true);
   host.showInterstitial(true);
   const std::string address = "market://details?id=com.example.other&name=てならい🎌";
-  host.openAddress(address);
+  EXPECT_TRUE(host.openAddress(address));
   expectNoPendingException();
   EXPECT_EQ(
       staticString(kFullActivity, "calls"),
@@ -157,7 +157,7 @@ TEST_F(JniHostTest, MissingMethodsAreSkippedSilentlyAndAThrownExceptionIsCleared
   expectNoPendingException();
   host.showInterstitial(true);
   expectNoPendingException();
-  host.openAddress("market://details?id=x");
+  EXPECT_FALSE(host.openAddress("market://details?id=x"));
   expectNoPendingException();
   EXPECT_EQ(staticString(kPartialActivity, "calls"), "getAppId;createInterAd(true);");
   EXPECT_EQ(log_, std::vector<std::string>{"host: createInterAd threw an exception"});
@@ -171,7 +171,7 @@ TEST_F(JniHostTest, MissingClassesAreLoggedOnceAndEveryCallIsSkipped) {
   host.setBannerVisible(true);
   host.prepareInterstitial(true);
   host.showInterstitial(true);
-  host.openAddress("https://example.invalid/");
+  EXPECT_FALSE(host.openAddress("https://example.invalid/"));
   expectNoPendingException();
   EXPECT_EQ(log_, (std::vector<std::string>{
                       "host: class tenarai/hosttest/NoActivity not found; its calls are skipped",

@@ -24,7 +24,10 @@ class RecordingHost : public engine::Host {
   void setBannerVisible(bool visible) override { note("banner", visible); }
   void prepareInterstitial(bool enabled) override { note("prepare", enabled); }
   void showInterstitial(bool enabled) override { note("show", enabled); }
-  void openAddress(const std::string& address) override { calls_.push_back("open " + address); }
+  bool openAddress(const std::string& address) override {
+    calls_.push_back("open " + address);
+    return true;
+  }
 
  private:
   void note(const std::string& call, bool flag) { calls_.push_back(call + (flag ? " true" : " false")); }

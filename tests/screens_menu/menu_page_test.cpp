@@ -376,11 +376,14 @@ TEST_F(MenuPageTest, TheBackButtonAndTheBackKeyReturnToTheTitle) {
       const engine::Node* backMenu = page->childByTag(MenuPage::kBackMenuTag);
       tap(worldCentre(backMenu->children().front()));
     }
-    EXPECT_EQ(SaveData::loadInt(save_keys::leftByBack()), 1);
+    // The title is made at once and clears "back" as it opens, starting its own music.
+    EXPECT_EQ(SaveData::loadInt(save_keys::leftByBack()), 0);
     const auto& calls = engine::Audio::instance().recordedCalls();
-    ASSERT_EQ(calls.size(), 2u);
+    ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].kind, engine::AudioCall::Kind::StopMusic);
     EXPECT_TRUE(calls[0].releaseData);
+    EXPECT_EQ(calls[2].kind, engine::AudioCall::Kind::PlayMusic);
+    EXPECT_EQ(calls[2].name, "start.mp3");
     EXPECT_EQ(clicks(), 1);
     EXPECT_TRUE(director().isTransitioning());
     EXPECT_EQ(chosen(), 0);

@@ -1,0 +1,73 @@
+#include "screens/record_reset.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/save_keys.h"
+#include "chardata/app_data.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+#include "engine/store/key_value_store.h"
+
+namespace {
+
+constexpr int kCharacterSlots = 150;
+
+std::string pictureName(int player, int character, int attempt) {
+  return "paper" + std::to_string(player) + "_" + std::to_string(character) + "_" + std::to_string(attempt) +
+         ".png";
+}
+
+}  // namespace
+
+RecordReset eraseRecords(int player) {
+  engine::KeyValueStore& store = engine::KeyValueStore::shared();
+  AppData* data = AppData::create();
+  RecordReset done;
+  std::vector<std::string> pictures;
+  auto clear = [&](const std::string& key) {
+    if (!store.contains(key)) return;
+    store.setInteger(key, 0);
+    ++done.keysCleared;
+  };
+  {
+    engine::StoreBatch batch(store);
+    for (int character = 1; character <= kCharacterSlots; ++character) {
+      const std::int64_t count = store.getInteger(save_keys::attemptCount(player, character));
+      if (count == 0) continue;
+      // Every real attempt stored its score under its own key, so no count
+      // beyond the number of keys can be real: a damaged count ends there.
+      const std::int64_t attempts = std::min<std::int64_t>(count, static_cast<std::int64_t>(store.size()));
+      if (attempts < count) ++done.damagedCounts;
+      ++done.charactersErased;
+      clear(save_keys::attemptCount(player, character));
+      clear(save_keys::bestScore(player, character));
+      const int strokes = data->charaLength(character - 1);
+      const int checkPoints = data->addLength(character - 1);
+      for (int attempt = 1; attempt <= attempts; ++attempt) {
+        clear(save_keys::attemptScore(player, character, attempt));
+        pictures.push_back(pictureName(player, character, attempt));
+        for (int stroke = 0; stroke < strokes; ++stroke)
+          for (int end = 1; end <= 2; ++end) clear(save_keys::miss(player, character, stroke, end, attempt));
+        for (int point = 0; point < checkPoints; ++point)
+          clear(save_keys::check(player, character, point, attempt));
+      }
+    }
+  }
+  if (done.damagedCounts > 0)
+    engine::log("reset: %d attempt counts of player %d were beyond the %zu stored keys; walked that far",
+                done.damagedCounts, player, store.size());
+
+  const std::string directory = engine::Files::instance().writableDirectory();
+  std::size_t missing = 0;
+  for (const std::string& name : pictures) {
+    if (engine::Files::remove(directory + name))
+      ++done.picturesDeleted;
+    else
+      ++missing;
+  }
+  if (missing > 0) engine::log("reset: %zu pictures of player %d were not there to delete", missing, player);
+  return done;
+}

@@ -1,0 +1,241 @@
+#include "screens/start.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/global_shared.h"
+#include "app/native_launcher.h"
+#include "app/save_data.h"
+#include "app/save_keys.h"
+#include "app/scenes.h"
+#include "engine/audio/audio.h"
+#include "engine/core/director.h"
+#include "engine/render/sprite.h"
+#include "engine/store/key_value_store.h"
+#include "engine/text/label.h"
+#include "screens/link_address.h"
+#include "screens/web_view.h"
+
+namespace {
+
+constexpr float kFadeSeconds = 0.5f;
+constexpr int kFirstPlayer = 1;
+constexpr int kSecondPlayer = -130;
+constexpr int kCharacterSlots = 150;
+constexpr int kHighestScore = 100;
+constexpr double kBarUnitsPerPoint = 0.0176;
+constexpr float kDesignHeight = 480;
+
+// A stored score as the nearest of 0..100: a damaged store cannot push a total
+// out of range or below zero.
+int storedScore(const std::string& key) { return std::clamp(SaveData::loadInt(key), 0, kHighestScore); }
+
+void playClick() { engine::Audio::instance().playEffect("click.mp3", 1.0f, 0.0f, 1.0f); }
+
+}  // namespace
+
+engine::Scene* createTitleScene() { return Start::createScene(); }
+
+engine::Scene* Start::createScene() {
+  engine::Scene* scene = engine::Scene::create();
+  if (Start* layer = Start::create()) scene->addChild(layer);
+  return scene;
+}
+
+engine::Size Start::scaleMeasure(engine::Size a, engine::Size b) { return ::scaleMeasure(a, b); }
+
+void Start::checkScreenSize() {
+  engine::Sprite* container = engine::Sprite::create("container.png");
+  const engine::Size measured = scaleMeasure(ScreenFit::current().visibleSize, container->contentSize());
+  SaveData::saveFloat(save_keys::screenScale(), measured.width);
+}
+
+bool Start::init() {
+  if (!engine::Layer::init()) return false;
+  checkScreenSize();
+  storedScale = SaveData::loadFloat(save_keys::screenScale());
+  SaveData::saveInt(save_keys::menuVisits(), 0);
+  globalShared::goodCounter = 0;
+
+  engine::KeyListener* keys = engine::KeyListener::create();
+  keys->onKeyReleased = [this](engine::Key key) { onKeyReleased(key); };
+  engine::Director::instance().events().addKeyListener(keys, this);
+
+  sumTotals();
+  screen = ScreenFit::current();
+  engine::Audio::instance().playMusic("start.mp3", false);
+  menuEnabled = true;
+  makeInterface();
+  setStatus();
+  NativeLauncher::showAd(true);
+  if (SaveData::loadInt(save_keys::leftByBack()) != 0) SaveData::saveInt(save_keys::leftByBack(), 0);
+  return true;
+}
+
+void Start::sumTotals() {
+  player1First = player2First = player1Max = player2Max = 0;
+  for (const int player : {kFirstPlayer, kSecondPlayer}) {
+    int& first = player == kFirstPlayer ? player1First : player2First;
+    int& best = player == kFirstPlayer ? player1Max : player2Max;
+    for (int character = 1; character <= kCharacterSlots; ++character) {
+      first += storedScore(save_keys::attemptScore(player, character, 1));
+      best += storedScore(save_keys::bestScore(player, character));
+    }
+  }
+}
+
+engine::Vec2 Start::placeLow(int x, int y) const {
+  engine::Vec2 point = fixPoint(x, y);
+  // Squeezed to a shorter visible height, the second player's button would
+  // leave the screen and overlap the first: there the group keeps its design
+  // distances from the visible bottom.
+  if (screen.visibleSize.height < kDesignHeight) point.y = screen.visibleOrigin.y + static_cast<float>(y);
+  return point;
+}
+
+void Start::makeInterface() {
+  const engine::Vec2 origin = screen.visibleOrigin;
+  const engine::Size visible = screen.visibleSize;
+  const float fixRate = screen.fixRate;
+
+  engine::Sprite* background = engine::Sprite::create("background.png");
+  background->setPosition(screen.visibleCenter);
+  addChild(background, 0);
+
+  auto select = [this](engine::MenuItem* item) { menuSelect(item); };
+  engine::MenuItemImage* player1 = engine::MenuItemImage::create("startBtn1.png", "startBtn1.png", select);
+  engine::MenuItemImage* player2 = engine::MenuItemImage::create("startBtn2.png", "startBtn2.png", select);
+  player1->setPosition(placeLow(50, 93));
+  player1->setTag(201);
+  engine::Menu* players = engine::Menu::create({player1});
+  players->setPosition(0, 0);
+  addChild(players, 1, 100);
+  player2->setPosition(placeLow(50, 50));
+  player2->setTag(202);
+  // Adding with a tag gives the item that tag: the second player is 70 − 200 =
+  // −130 from here on, the number every stored record of that player uses.
+  players->addChild(player2, 1, 70);
+
+  engine::MenuItemImage* settings = engine::MenuItemImage::create(
+      "icon-setting.png", "icon-setting.png", [this](engine::MenuItem* item) { openSetting(item); });
+  settings->setPosition(placeLow(70, 150));
+  settings->setTag(203);
+  engine::Menu* settingsMenu = engine::Menu::create({settings});
+  settingsMenu->setPosition(0, 0);
+  addChild(settingsMenu, 1, 70);
+
+  engine::Sprite* panel = engine::Sprite::create("link/linkBG.png");
+  panel->setPosition(origin.x + visible.width / 2, origin.y + visible.height - 10 * fixRate);
+  panel->setScale(storedScale * (visible.width == 300 ? 0.8f : 1.2f));
+  panel->setAnchorPoint({0.5f, 1});
+  addChild(panel, 1);
+
+  auto link = [this](engine::MenuItem* item) { linkSelect(item); };
+  engine::MenuItemImage* maker =
+      engine::MenuItemImage::create("link/icon-sorvin.png", "link/icon-sorvin.png", link);
+  maker->setPosition(placeLow(40, 150));
+  maker->setScale(storedScale * 0.9f);
+  maker->setTag(0);
+  engine::Menu* makerMenu = engine::Menu::create({maker});
+  makerMenu->setPosition(0, 0);
+  addChild(makerMenu, 110, 1000);
+
+  const engine::Size panelSize = panel->contentSize();
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = "link/icon_" + std::to_string(i + 2) + ".png";
+    engine::MenuItemImage* icon = engine::MenuItemImage::create(name, name, link);
+    const engine::Size iconSize = icon->contentSize();
+    icon->setPosition(
+        0.67f * panelSize.width + static_cast<float>(i - 1) * (iconSize.height + 0.2f * iconSize.width),
+        panelSize.height / 2);
+    icon->setScale(storedScale * 1.2f);
+    icon->setTag(i + 2);
+    engine::Menu* iconMenu = engine::Menu::create({icon});
+    iconMenu->setPosition(0, 0);
+    panel->addChild(iconMenu, 1);
+  }
+}
+
+void Start::setStatus() {
+  constexpr engine::Color3 kRed{255, 0, 0}, kBlue{0, 0, 255};
+  makeStatusBar(132, 101, kRed, player1First, 1);
+  makeStatusBar(132, 60, kRed, player2First, 2);
+  makeStatusBar(132, 90, kBlue, player1Max, 3);
+  makeStatusBar(132, 49, kBlue, player2Max, 4);
+  makeScoreDifference(301, 106, player1First, player1Max, 5);
+  makeScoreDifference(301, 65, player2First, player2Max, 6);
+}
+
+void Start::makeStatusBar(int x, int y, engine::Color3 colour, int value, int tag) {
+  const engine::Vec2 position = placeLow(x, y);
+  // Full records would run past the screen; the bar stops at the visible edge.
+  const float room = (screen.visibleOrigin.x + screen.visibleSize.width - position.x) / screen.fixRate;
+  const float length = std::min(static_cast<float>(value * kBarUnitsPerPoint), std::max(0.0f, room));
+  engine::Sprite* bar = engine::Sprite::create();
+  bar->setTextureRect({0, 0, length, 6});
+  bar->setColor(colour);
+  bar->setScaleX(screen.fixRate);
+  bar->setScaleY(screen.fixRate * 1.2f);
+  bar->setTag(tag);
+  bar->setAnchorPoint({0, 0.5f});
+  bar->setPosition(position);
+  addChild(bar);
+}
+
+void Start::makeScoreDifference(int x, int y, int first, int best, int tag) {
+  const int difference = std::max(0, best - first);
+  engine::Label* label = engine::Label::createWithFontFile(std::to_string(difference),
+                                                           "Yu Mincho Demibold.ttf", screen.fixRate * 12, {},
+                                                           engine::HAlign::Right, engine::VAlign::Center);
+  label->setColor({0, 0, 0});
+  label->setAnchorPoint({1, 0.5f});
+  label->setTag(tag);
+  label->setPosition(placeLow(x, y));
+  addChild(label, 1);
+}
+
+void Start::menuSelect(engine::MenuItem* sender) {
+  if (!menuEnabled) return;
+  menuEnabled = false;
+  const int player = sender->tag() - 200;
+  engine::Audio::instance().stopMusic(true);
+  playClick();
+  SaveData::saveInt(save_keys::player(), player);
+  engine::Director::instance().replaceScene(createMenuScene(), kFadeSeconds);
+}
+
+void Start::openSetting(engine::MenuItem*) {
+  NativeLauncher::showAd(false);
+  engine::Scene* settings = createSettingsScene();
+  playClick();
+  engine::Director::instance().replaceScene(settings, kFadeSeconds);
+}
+
+void Start::linkSelect(engine::MenuItem* sender) {
+  NativeLauncher::showAd(false);
+  const int tag = sender->tag();
+  const std::string address = tag == 0
+                                  ? informationPageAddress(NativeLauncher::appId(), NativeLauncher::version())
+                                  : storePageAddress(tag);
+  WebView* overlay = WebView::create();
+  overlay->load(address);
+  addChild(overlay, 120);
+}
+
+void Start::onKeyReleased(engine::Key key) {
+  if (key != engine::Key::Back) return;
+  const auto& children = this->children();
+  for (auto child = children.rbegin(); child != children.rend(); ++child) {
+    if (auto* overlay = dynamic_cast<WebView*>(*child)) {
+      overlay->back(nullptr);
+      return;
+    }
+  }
+  // Every save is already in the file; closing the store makes that explicit
+  // before the process goes without unwinding the scene graph.
+  engine::KeyValueStore::closeShared();
+  std::fflush(nullptr);
+  std::_Exit(0);
+}

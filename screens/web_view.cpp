@@ -1,0 +1,141 @@
+#include "screens/web_view.h"
+
+#include "app/localized_string.h"
+#include "app/native_launcher.h"
+#include "app/screen_fit.h"
+#include "engine/core/director.h"
+#include "engine/render/sprite.h"
+#include "engine/text/label.h"
+#include "engine/ui/web_view.h"
+
+namespace {
+
+bool isWebAddress(const std::string& url) {
+  return url.find("http://") != std::string::npos || url.find("https://") != std::string::npos;
+}
+
+// The size of the buttons in the strip beside the page, from how the screen
+// compares with the full-screen picture "back1.png".
+float buttonScaleFor(engine::Size visible) {
+  const engine::Size picture = engine::Sprite::create("back1.png")->contentSize();
+  if (picture.width <= 0 || picture.height <= 0) return 1;
+  const double sw = visible.width / picture.width;
+  const double sh = visible.height / picture.height;
+  double k;
+  if (sw > sh) {
+    k = visible.width > 290 ? 0.8 * sw : sw;
+  } else if (visible.width >= 200) {
+    k = 0.8 * sh;
+  } else {
+    k = visible.width > 180 ? 0.58 * sh : 0.65 * sh;
+  }
+  return static_cast<float>(k);
+}
+
+engine::Menu* menuWith(engine::MenuItem* item) {
+  engine::Menu* menu = engine::Menu::create({item});
+  menu->setPosition(0, 0);
+  return menu;
+}
+
+}  // namespace
+
+void WebView::load(const std::string& url) {
+  const ScreenFit screen = ScreenFit::current();
+  landscape = screen.visibleSize.height <= screen.visibleSize.width;
+  const float buttonScale = buttonScaleFor(screen.visibleSize);
+  if (isWebAddress(url)) {
+    makePage(url, buttonScale);
+  } else {
+    makeStoreNotice(NativeLauncher::openUri(url));
+  }
+}
+
+void WebView::makePage(const std::string& url, float k) {
+  const ScreenFit screen = ScreenFit::current();
+  const float oX = screen.visibleOrigin.x, oY = screen.visibleOrigin.y;
+  const float W = screen.visibleSize.width, H = screen.visibleSize.height;
+
+  addChild(engine::ColorLayer::create({15, 143, 0, 255}), 30);
+
+  engine::MenuItemImage* blocker =
+      engine::MenuItemImage::create("", "", [this](engine::MenuItem* item) { touchWebBackGround(item); });
+  blocker->setContentSize(screen.visibleSize);
+  blocker->setPosition(screen.visibleCenter);
+  addChild(menuWith(blocker), 31);
+
+  engine::MenuItemImage* close = engine::MenuItemImage::create(
+      "util/btn_close.png", "util/btn_close.png", [this](engine::MenuItem* item) { back(item); });
+  addChild(menuWith(close), 9999);
+  engine::Sprite* logo = engine::Sprite::create("util/sorvlogo.png");
+  const float h = close->contentSize().height;
+  engine::Size pageSize;
+  engine::Vec2 pageCentre;
+  if (landscape) {
+    close->setPosition(oX + 20, oY + 10);
+    logo->setPosition(oX + W - 35, oY + 15);
+    pageSize = {W, H - 25};
+    pageCentre = {oX + W / 2, oY + H / 2 + 15};
+  } else {
+    close->setPosition(oX + 16, oY + H - h * k / 4 - 7 * k);
+    close->setScale(0.9f * k);
+    logo->setPosition(oX + W - 36, close->position().y + 2 * k);
+    logo->setScale(1.1f * k);
+    if (W >= 300) {
+      close->setPosition(oX + 15, oY + H - h * k / 2 - 3 * k);
+      close->setScale(0.7f * k);
+      logo->setPosition(oX + W - 30, close->position().y + 3 * k);
+      logo->setScale(0.9f * k);
+    }
+    pageSize = {W, H - h + 10};
+    pageCentre = {oX + W / 2, oY + pageSize.height / 2};
+  }
+  addChild(logo, 999);
+
+  engine::WebView* page = engine::WebView::create();
+  page->setAnchorPoint({0.5f, 0.5f});
+  page->setContentSize(pageSize);
+  page->setPosition(pageCentre);
+  page->setOnShouldStartLoading([](engine::WebView*, const std::string&) { return true; });
+  page->setOnDidFinishLoading([](engine::WebView*, const std::string&) {});
+  page->setOnDidFailLoading([](engine::WebView*, const std::string&) {});
+  page->loadURL(url);
+  addChild(page, 100);
+}
+
+void WebView::makeStoreNotice(bool opened) {
+  const ScreenFit screen = ScreenFit::current();
+  const engine::Vec2 centre = screen.visibleCenter;
+  const std::string lang = LocalizedString("language", "");
+  const bool japanese = lang.find("ja") != std::string::npos;
+
+  engine::Sprite* window = engine::Sprite::create("util/modalwindow.png");
+  window->setPosition(centre);
+  window->setScaleX(0.95f);
+  window->setScaleY(landscape ? 0.85f : 0.95f);
+  addChild(window, 32);
+
+  // The host says whether the store page opened; a refusal is not shown as success.
+  const char* text =
+      opened ? (japanese ? "Playストアにジャンプしました" : "Opened Play Store page.")
+             : (japanese ? "Playストアのページを開けませんでした" : "Could not open the Play Store page.");
+  engine::Label* message = engine::Label::createWithSystemFont(
+      text, "Droid Sans", 21, {}, engine::HAlign::Center, engine::VAlign::Center);
+  message->setColor({0, 0, 0});
+  message->setLineWidth(window->contentSize().width - 40);
+  message->setPosition(centre.x, centre.y + 15);
+  addChild(message, 33);
+
+  const std::string closeName = "util/btn_close_" + lang + ".png";
+  engine::MenuItemImage* close =
+      engine::MenuItemImage::create(closeName, closeName, [this](engine::MenuItem* item) { back(item); });
+  close->setPosition(centre.x, centre.y - window->contentSize().height / 2 + 35);
+  addChild(menuWith(close), 33);
+}
+
+void WebView::back(engine::MenuItem*) {
+  NativeLauncher::showAd(true);
+  removeFromParent(true);
+}
+
+void WebView::touchWebBackGround(engine::MenuItem*) {}
