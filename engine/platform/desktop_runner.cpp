@@ -8,6 +8,7 @@
 #include "engine/core/director.h"
 #include "engine/platform/application.h"
 #include "engine/platform/log.h"
+#include "engine/render/pending_writes.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/web_view.h"
 
@@ -79,7 +80,7 @@ int runInWindow(Application& application, const WindowOptions& options) {
   }
   // The game draws on the phone's screen size; the window scales it, and mouse
   // positions arrive in the same screen pixels.
-  SDL_RenderSetLogicalSize(renderer->sdl(), options.screenWidth, options.screenHeight);
+  renderer->setLogicalSize(options.screenWidth, options.screenHeight);
   Director& director = Director::instance();
   director.setView(View::createWithRenderer(options.title, std::move(renderer)));
   // createWithRenderer sized the view from the window; the game sees the phone's screen.
@@ -122,7 +123,11 @@ int runInWindow(Application& application, const WindowOptions& options) {
           director.keyReleased(keyFor(event.key.keysym.sym));
           break;
         case SDL_WINDOWEVENT:
-          if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) application.applicationDidEnterBackground();
+          if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            application.applicationDidEnterBackground();
+            // A game in the background may be killed without another frame.
+            PendingWrites::instance().waitForAll();
+          }
           if (event.window.event == SDL_WINDOWEVENT_RESTORED) application.applicationWillEnterForeground();
           break;
         default:
