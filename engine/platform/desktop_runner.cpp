@@ -42,6 +42,15 @@ Key keyFor(SDL_Keycode code) {
 
 bool displayAvailable() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  if (!SDL_getenv("SDL_VIDEODRIVER")) {
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const char* x11 = SDL_getenv("DISPLAY");
+    const bool waylandSet = wayland && *wayland, x11Set = x11 && *x11;
+    // Probing for a display that is plainly absent makes the display libraries
+    // print their own complaints before the game can say what is wrong.
+    if (!waylandSet && !x11Set) return false;
+    if (!waylandSet) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const bool real = SDL_GetNumVideoDisplays() > 0 && std::string(SDL_GetCurrentVideoDriver()) != "dummy" &&
                     std::string(SDL_GetCurrentVideoDriver()) != "offscreen";
