@@ -113,7 +113,7 @@ TEST_F(ScrollViewTest, InertiaCoastsAfterAFlingAndStopsAtTheEndWithoutBounce) {
   frames(3);
   EXPECT_GT(view_->containerPosition().y, released) << "coasting";
   frames(300);
-  EXPECT_LE(view_->containerPosition().y, 0);
+  EXPECT_EQ(view_->containerPosition().y, 0) << "the fling carries it to the end, where it stops";
   const float settled = view_->containerPosition().y;
   frames(5);
   EXPECT_EQ(view_->containerPosition().y, settled);

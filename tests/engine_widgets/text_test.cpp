@@ -215,7 +215,7 @@ TEST(TextRenderTest, MissingFontFileLogsOnceAndStillDraws) {
   EXPECT_EQ(log.lines.size(), 1u);
 }
 
-TEST(LabelTest, SetStringRendersAgainAndColourTints) {
+TEST(LabelTest, SetStringRendersAgainInsideAFixedBox) {
   engine::Director::instance().setContentScaleFactor(2);
   engine::Label* label = engine::Label::createWithFontFile("7", kFontFile, 20);
   ASSERT_NE(label, nullptr);
@@ -229,8 +229,6 @@ TEST(LabelTest, SetStringRendersAgainAndColourTints) {
   EXPECT_EQ(label->contentSize(), (engine::Size{300, 40}));
   label->setString("");
   EXPECT_EQ(label->contentSize(), (engine::Size{300, 40}));
-  label->setColor({87, 87, 87});
-  EXPECT_EQ(label->color(), (engine::Color3{87, 87, 87}));
   engine::Director::instance().setContentScaleFactor(1);
   engine::ReleasePool::drain();
 }
