@@ -1,6 +1,6 @@
 BUILD_DIR ?= build
 
-.PHONY: all deps build run test sanitize tsan bench assets chardata format clean
+.PHONY: all deps build run test sanitize tsan desktop-check bench assets chardata format clean
 
 all: build
 
@@ -39,6 +39,12 @@ tsan: deps
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 	  ctest --test-dir build-tsan --output-on-failure --timeout 900 -j$$(nproc) \
 	  -R '^(PngCodec|AtomicWrite|PendingWrites|LogTest|RenderTarget|KeyValueStore|Damaged|Kinds|SaveData)'
+
+# A fade half-way in a window scaled to a small virtual desktop, grabbed as a picture.
+desktop-check: build
+	./scripts/install-deps --tools
+	cmake --build $(BUILD_DIR) --target desktop_fade_check
+	tools/desktop_check/run $(BUILD_DIR) $(BUILD_DIR)/desktop_fade.png
 
 bench: build
 	for b in $(BUILD_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
