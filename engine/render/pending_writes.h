@@ -16,7 +16,7 @@ namespace engine {
 // or the disk. Each file is written under a temporary name in its directory,
 // synced and then renamed into place, so a reader sees the old file or the new
 // one, never part of one. Writes run one at a time, in the order they were
-// submitted.
+// submitted; a reserved write takes its place when its contents are captured.
 //
 // A path is pending from the moment a write of it is reserved or submitted
 // until its file is in place (or the write has failed and logged why): waiting
@@ -44,6 +44,8 @@ class PendingWrites {
   // Blocks until no write of `path` is reserved, queued or running. Loaders of
   // files the game itself writes call this first.
   static void waitFor(const std::string& path);
+  // Blocks until nothing is pending, capturing this thread's reserved writes
+  // first: the runners call it at exit and when the game goes to the background.
   void waitForAll();
   bool isPending(const std::string& path) const;
   // Completed writes of `path` so far: a copy read from the file is stale once this grows.

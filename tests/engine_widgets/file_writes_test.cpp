@@ -127,6 +127,31 @@ TEST(PendingWritesTest, LoadingAPictureWaitsForItsPendingWrite) {
   engine::ReleasePool::drain();  // no frame runs here to free what the load handed to the pool
 }
 
+// A reserved write is pending until its owner captures it; another thread
+// waiting for the path waits for that capture, and a capture with nothing to
+// write releases the path without a file.
+TEST(PendingWritesTest, AReservedWriteIsPendingUntilItsOwnerCapturesIt) {
+  testsupport::TempDir dir("reserved");
+  const std::string written = dir.file("written.png"), empty = dir.file("empty.png");
+  PendingWrites& writes = PendingWrites::instance();
+  const Image picture = gradient(6, 6, 3);
+  const int reservation = writes.reserve(written, [&picture]() -> PendingWrites::Producer {
+    return [&picture] { return engine::encodePng(picture); };
+  });
+  auto waiter = std::async(std::launch::async, [&] { PendingWrites::waitFor(written); });
+  EXPECT_EQ(waiter.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+      << "another thread found the file complete before it was captured";
+  writes.capture(reservation);
+  waiter.get();
+  EXPECT_EQ(engine::decodeImageFile(written).pixels, picture.pixels);
+
+  writes.reserve(empty, [] { return PendingWrites::Producer(); });
+  EXPECT_TRUE(writes.isPending(empty));
+  PendingWrites::waitFor(empty);
+  EXPECT_FALSE(writes.isPending(empty));
+  EXPECT_FALSE(std::filesystem::exists(empty));
+}
+
 // The file writer logs from its own thread while the game logs from the main
 // one; the sink is handed one whole line at a time.
 TEST(LogTest, LinesFromManyThreadsReachTheSinkOneAtATime) {
