@@ -126,23 +126,31 @@ TEST_F(RenderTest, FadeDarkensTheOldSceneThenBrightensTheNew) {
 // A desktop window scales the game's screen to its own size: the overlay must
 // cover the whole scaled picture, not the window's size read as screen pixels.
 TEST_F(RenderTest, FadeCoversTheWholeScreenWhenTheOutputIsScaled) {
-  auto renderer = engine::Renderer::createInMemory(270, 480);
-  ASSERT_NE(renderer, nullptr);
-  renderer->setLogicalSize(540, 960);
-  engine::View* view = engine::View::createWithRenderer("scaled", std::move(renderer));
-  view->resizeFrame({540, 960});
-  view->setDesignResolution({320, 480}, engine::ResolutionPolicy::NoBorder);
-  director().setView(view);
-  engine::Layer* white = runLayer();
-  white->addChild(engine::ColorLayer::create({255, 255, 255, 255}));
-  engine::Scene* next = engine::Scene::create();
-  next->addChild(engine::ColorLayer::create({255, 255, 255, 255}));
-  director().replaceScene(next, 1.0f);
-  frames(15);  // a quarter of the way: half dark
-  const engine::Image image = director().renderer()->readPixels();
-  ASSERT_EQ(image.width, 270);
-  for (auto [x, y] : {std::pair{5, 5}, {264, 5}, {5, 474}, {264, 474}, {135, 240}})
-    EXPECT_NEAR(pixel(image, x, y)[0], 128, 2) << "at " << x << "," << y;
+  const struct {
+    int outputWidth, outputHeight, screenWidth, screenHeight;
+  } windows[] = {{270, 480, 540, 960}, {320, 480, 640, 960}, {540, 960, 1080, 1920}, {768, 1024, 1536, 2048}};
+  for (const auto& w : windows) {
+    SCOPED_TRACE(std::to_string(w.screenWidth) + "x" + std::to_string(w.screenHeight));
+    director().end();
+    auto renderer = engine::Renderer::createInMemory(w.outputWidth, w.outputHeight);
+    ASSERT_NE(renderer, nullptr);
+    renderer->setLogicalSize(w.screenWidth, w.screenHeight);
+    engine::View* view = engine::View::createWithRenderer("scaled", std::move(renderer));
+    view->resizeFrame({static_cast<float>(w.screenWidth), static_cast<float>(w.screenHeight)});
+    view->setDesignResolution({320, 480}, engine::ResolutionPolicy::NoBorder);
+    director().setView(view);
+    engine::Layer* white = runLayer();
+    white->addChild(engine::ColorLayer::create({255, 255, 255, 255}));
+    engine::Scene* next = engine::Scene::create();
+    next->addChild(engine::ColorLayer::create({255, 255, 255, 255}));
+    director().replaceScene(next, 1.0f);
+    frames(15);  // a quarter of the way: half dark
+    const engine::Image image = director().renderer()->readPixels();
+    ASSERT_EQ(image.width, w.outputWidth);
+    const int right = w.outputWidth - 5, bottom = w.outputHeight - 5;
+    for (auto [x, y] : {std::pair{4, 4}, {right, 4}, {4, bottom}, {right, bottom}, {right / 2, bottom / 2}})
+      EXPECT_NEAR(pixel(image, x, y)[0], 128, 2) << "at " << x << "," << y;
+  }
 }
 
 // Scenes come and go; the cache keeps only what the running scene shows.
