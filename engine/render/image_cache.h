@@ -19,7 +19,8 @@ class ImageCache {
   static ImageCache& instance();
 
   // The texture of a picture, or null (with one log line) when the picture is
-  // missing or does not decode.
+  // missing or does not decode. Hold it in a Ptr (a sprite does) to keep it
+  // past the next scene replacement.
   Texture* load(const std::string& name);
   // Forgets one picture so that the next load reads the file again.
   void drop(const std::string& name);
