@@ -1,6 +1,6 @@
 BUILD_DIR ?= build
 
-.PHONY: all deps build run test sanitize bench assets chardata format clean
+.PHONY: all deps build run test sanitize tsan desktop-check bench assets chardata format clean
 
 all: build
 
@@ -25,6 +25,26 @@ sanitize: deps
 	cmake --build build-asan
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=halt_on_error=1 \
 	  ctest --test-dir build-asan --output-on-failure --timeout 900 -j$$(nproc)
+
+# The save and load tests (picture writes, render-target saves, the store, the
+# saved data) under the thread sanitizer. The store's kill-and-check test is left
+# out: it forks and kills processes, and under the sanitizer its children start
+# too slowly for its random kill times.
+TSAN_TESTS = engine_file_write_tests engine_render_target_tests store_tests app_services_tests
+tsan: deps
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
+	cmake --build build-tsan --target $(TSAN_TESTS)
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --test-dir build-tsan --output-on-failure --timeout 900 -j$$(nproc) \
+	  -R '^(PngCodec|AtomicWrite|PendingWrites|LogTest|RenderTarget|KeyValueStore|Damaged|Kinds|SaveData)'
+
+# A fade half-way in a window scaled to a small virtual desktop, grabbed as a picture.
+desktop-check: build
+	./scripts/install-deps --tools
+	cmake --build $(BUILD_DIR) --target desktop_fade_check
+	tools/desktop_check/run $(BUILD_DIR) $(BUILD_DIR)/desktop_fade.png
 
 bench: build
 	for b in $(BUILD_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -20,24 +20,30 @@ std::list<std::map<std::string, std::string>>& tables() {
 
 std::map<std::string, std::string>& currentTable() { return tables().back(); }
 
+// An oversized file is reported once per load, not on every retry.
+bool& oversizeReported() {
+  static bool reported = false;
+  return reported;
+}
+
 const char* languageFolder() {
   return engine::Files::instance().deviceLanguage() == "ja" ? "ja.lproj" : "en.lproj";
 }
 
-// The strings file's text; empty when it is missing, empty or too large.
+// The strings file's text; empty when it is missing, empty or too large. The
+// language folder is looked up directly, never added to the search paths: a
+// folder left there would shadow the next language's file.
 std::string readStringsFile() {
-  engine::Files& files = engine::Files::instance();
-  files.addSearchPath(languageFolder());
-  const std::string path = files.fullPath(kStringsFile);
+  const std::string path =
+      engine::Files::instance().fullPath(std::string(languageFolder()) + "/" + kStringsFile);
   if (path.empty()) return {};
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   if (error || size > localized_text::kMaximumFileSize) {
-    static bool reported = false;
-    if (!reported)
+    if (!oversizeReported())
       engine::log("%s is %s; texts fall back to their defaults", path.c_str(),
                   error ? error.message().c_str() : "larger than 1 MiB");
-    reported = true;
+    oversizeReported() = true;
     return {};
   }
   std::ifstream in(path, std::ios::binary);
@@ -77,6 +83,7 @@ std::map<std::string, std::string> parse(const std::string& text) {
 
 void forgetLoadedTable() {
   if (!currentTable().empty()) tables().emplace_back();
+  oversizeReported() = false;
 }
 
 }  // namespace localized_text

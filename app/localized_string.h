@@ -7,7 +7,8 @@
 
 // The game's few texts in the device's language, from "ja.lproj" for a
 // Japanese device and "en.lproj" for any other, each holding a
-// "Localizable.strings" file of `key = value;` entries.
+// "Localizable.strings" file of `key = value;` entries. The folder is found
+// under the asset root or a search path; it is not added to the search paths.
 //
 // Returns the value for `key`, or `fallback` (which may be null) when the key
 // is absent or no strings file was found; a failed load is tried again on the
@@ -34,8 +35,8 @@ inline constexpr std::size_t kMaximumFileSize = 1 << 20;
 // The table a strings file defines; the first of two entries with one key wins.
 std::map<std::string, std::string> parse(const std::string& text);
 
-// Drops the loaded table so that the next lookup loads the file again, for a
-// changed device language. Texts returned before stay valid.
+// Drops the loaded table so that the next lookup loads the strings file of the
+// device language in force then. Texts returned before stay valid.
 void forgetLoadedTable();
 
 }  // namespace localized_text

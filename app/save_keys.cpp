@@ -45,15 +45,21 @@ const char* nameOf(Argument argument) {
   return "argument";
 }
 
+std::set<std::pair<Key, std::size_t>>& reported() {
+  static std::set<std::pair<Key, std::size_t>> patternsAndArguments;
+  return patternsAndArguments;
+}
+
 // One line per pattern and argument is enough to find the caller.
 void reportUnexpected(const KeyPattern& pattern, std::size_t index, int value) {
-  static std::set<std::pair<Key, std::size_t>> reported;
-  if (!reported.emplace(pattern.key, index).second) return;
+  if (!reported().emplace(pattern.key, index).second) return;
   engine::log("save key \"%s\": %s %d is outside the expected values", pattern.pattern,
               nameOf(pattern.arguments[index]), value);
 }
 
 }  // namespace
+
+void forgetReportedArguments() { reported().clear(); }
 
 const KeyPattern& patternOf(Key key) {
   for (const KeyPattern& pattern : kPatterns)

@@ -92,6 +92,8 @@ const KeyPattern& patternOf(Key key);
 // its expected values is logged once per pattern, and the key is still made.
 // A wrong number of arguments is logged and gives an empty key.
 std::string format(Key key, std::initializer_list<int> arguments = {});
+// Reports unexpected arguments of every pattern again, as in a fresh process.
+void forgetReportedArguments();
 
 inline std::string player() { return format(Key::Player); }
 inline std::string character() { return format(Key::Character); }

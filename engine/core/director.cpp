@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/platform/log.h"
+#include "engine/render/image_cache.h"
+#include "engine/render/pending_writes.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -48,7 +50,10 @@ void Director::swapScenes() {
   if (leaving) {
     leaving->onExit();
     leaving->cleanup();
+    leaving = nullptr;
   }
+  // The pictures only the old scene showed go now; those the new one shares stay cached.
+  ImageCache::instance().dropUnused();
   if (running_) running_->onEnter();
 }
 
@@ -87,7 +92,9 @@ void Director::drawScene() {
   target->clear({0, 0, 0, 255});
   if (running_) running_->visit(*target, view_->designToPixels(), 1.0f);
   if (const std::uint8_t alpha = fadeAlpha(); alpha > 0) {
-    const float w = static_cast<float>(target->width()), h = static_cast<float>(target->height());
+    // The scene is drawn in the view's frame, which a window may scale to output of another size.
+    const Size frame = view_->frameSize();
+    const float w = frame.width, h = frame.height;
     const Vec2 corners[4] = {{0, h}, {w, h}, {w, 0}, {0, 0}};
     target->fillQuad(corners, {0, 0, 0, alpha});
   }
@@ -116,6 +123,8 @@ void Director::keyReleased(Key key) {
 }
 
 void Director::end() {
+  // A save asked for in the last frame must not be lost with the after-draw work.
+  PendingWrites::instance().waitForAll();
   if (running_) {
     running_->onExit();
     running_->cleanup();

@@ -71,7 +71,8 @@ class Director {
   void keyReleased(Key key);
   Vec2 pixelToDesign(Vec2 pixel) const;
 
-  // Leaves the running scene and forgets every scene, timer, action and listener.
+  // Finishes every file save asked for (see PendingWrites), then leaves the
+  // running scene and forgets every scene, timer, action and listener.
   void end();
 
  private:

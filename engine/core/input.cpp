@@ -65,6 +65,8 @@ EventDispatcher::Entries EventDispatcher::byPriority(const Entries& entries) con
 }
 
 void EventDispatcher::touchBegan(int id, Vec2 location) {
+  // A lost lift must not leave the first touch's claimers waiting for ever.
+  if (auto open = touches_.find(id); open != touches_.end()) touchCancelled(id, open->second.location);
   Touch& touch = touches_[id] = Touch{id, location, location, location};
   Entries& claimed = claims_[id];
   claimed.clear();

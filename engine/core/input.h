@@ -49,7 +49,7 @@ class KeyListener : public Ref {
 
 // Delivers input to listeners registered at a node's scene-graph priority: the
 // node drawn last is asked first. Only listeners of visible nodes in the running
-// scene are asked.
+// scene are asked. A touch that begins on an id still open cancels the open one first.
 class EventDispatcher {
  public:
   void addTouchListener(TouchListener* listener, Node* node);

@@ -109,8 +109,12 @@ class Node : public Ref {
     (void)renderer, (void)world, (void)opacity;
   }
 
+ protected:
+  // Every addChild ends here; a node that keeps its children elsewhere (a
+  // scroll view's container) redirects them.
+  virtual void insertChild(Node* child, int localZOrder, int tag);
+
  private:
-  void insertChild(Node* child, int localZOrder, int tag);
   void detachChild(Node* child, bool cleanup);
 
   Vec2 position_;

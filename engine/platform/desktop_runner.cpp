@@ -8,6 +8,7 @@
 #include "engine/core/director.h"
 #include "engine/platform/application.h"
 #include "engine/platform/log.h"
+#include "engine/render/pending_writes.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/web_view.h"
 
@@ -41,6 +42,15 @@ Key keyFor(SDL_Keycode code) {
 
 bool displayAvailable() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  if (!SDL_getenv("SDL_VIDEODRIVER")) {
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const char* x11 = SDL_getenv("DISPLAY");
+    const bool waylandSet = wayland && *wayland, x11Set = x11 && *x11;
+    // Probing for a display that is plainly absent makes the display libraries
+    // print their own complaints before the game can say what is wrong.
+    if (!waylandSet && !x11Set) return false;
+    if (!waylandSet) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const bool real = SDL_GetNumVideoDisplays() > 0 && std::string(SDL_GetCurrentVideoDriver()) != "dummy" &&
                     std::string(SDL_GetCurrentVideoDriver()) != "offscreen";
@@ -79,7 +89,7 @@ int runInWindow(Application& application, const WindowOptions& options) {
   }
   // The game draws on the phone's screen size; the window scales it, and mouse
   // positions arrive in the same screen pixels.
-  SDL_RenderSetLogicalSize(renderer->sdl(), options.screenWidth, options.screenHeight);
+  renderer->setLogicalSize(options.screenWidth, options.screenHeight);
   Director& director = Director::instance();
   director.setView(View::createWithRenderer(options.title, std::move(renderer)));
   // createWithRenderer sized the view from the window; the game sees the phone's screen.
@@ -122,7 +132,11 @@ int runInWindow(Application& application, const WindowOptions& options) {
           director.keyReleased(keyFor(event.key.keysym.sym));
           break;
         case SDL_WINDOWEVENT:
-          if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) application.applicationDidEnterBackground();
+          if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            application.applicationDidEnterBackground();
+            // A game in the background may be killed without another frame.
+            PendingWrites::instance().waitForAll();
+          }
           if (event.window.event == SDL_WINDOWEVENT_RESTORED) application.applicationWillEnterForeground();
           break;
         default:

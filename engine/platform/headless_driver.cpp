@@ -9,6 +9,7 @@
 #include "engine/core/director.h"
 #include "engine/platform/application.h"
 #include "engine/platform/log.h"
+#include "engine/render/pending_writes.h"
 #include "engine/render/png_codec.h"
 #include "engine/render/renderer.h"
 
@@ -132,6 +133,8 @@ void HeadlessDriver::pressKey(Key key) { Director::instance().keyReleased(key); 
 
 void HeadlessDriver::enterBackground() {
   if (application_) application_->applicationDidEnterBackground();
+  // A game in the background may be killed without another frame.
+  PendingWrites::instance().waitForAll();
 }
 
 void HeadlessDriver::enterForeground() {

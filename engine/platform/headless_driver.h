@@ -67,6 +67,8 @@ class HeadlessDriver {
   // Down at `from`, one move per frame along the line, up at `to`.
   void drag(Vec2 from, Vec2 to, double seconds, int id = 0);
   void pressKey(Key key);
+  // Sends the application to the background and returns once every file save
+  // asked for is on disk, as a device may end a game in the background unasked.
   void enterBackground();
   void enterForeground();
   // The frame last drawn (one is drawn first if none was).

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 
@@ -9,6 +10,12 @@ namespace {
 std::function<void(const std::string&)>& sink() {
   static std::function<void(const std::string&)> current;
   return current;
+}
+
+// The file writer logs from its own thread; a sink may log again while it runs.
+std::recursive_mutex& sinkMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
 }
 }  // namespace
 
@@ -23,6 +30,7 @@ void log(const char* format, ...) {
   if (length > 0) std::vsnprintf(line.data(), line.size() + 1, format, args);
   va_end(args);
 
+  std::lock_guard lock(sinkMutex());
   if (sink()) {
     sink()(line);
   } else {
@@ -30,6 +38,9 @@ void log(const char* format, ...) {
   }
 }
 
-void setLogSink(std::function<void(const std::string&)> newSink) { sink() = std::move(newSink); }
+void setLogSink(std::function<void(const std::string&)> newSink) {
+  std::lock_guard lock(sinkMutex());
+  sink() = std::move(newSink);
+}
 
 }  // namespace engine

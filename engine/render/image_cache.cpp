@@ -20,20 +20,28 @@ Texture* ImageCache::load(const std::string& name) {
     log("image not found: %s", name.c_str());
     return nullptr;
   }
-  if (auto found = textures_.find(path); found != textures_.end()) return found->second.get();
+  const unsigned writes = PendingWrites::instance().completedWrites(path);
+  if (auto found = textures_.find(path); found != textures_.end()) {
+    if (found->second.writes == writes) return found->second.texture.get();
+    textures_.erase(found);
+  }
   Image image = decodeImageFile(path);
   if (image.empty()) {
     log("image does not decode: %s", path.c_str());
     return nullptr;
   }
-  Texture* texture = Texture::create(std::move(image));
-  textures_[path] = texture;
+  Texture* texture = Texture::createFromFile(std::move(image), path);
+  textures_[path] = {texture, writes};
   return texture;
 }
 
 void ImageCache::drop(const std::string& name) {
   const std::string path = Files::instance().fullPath(name);
   textures_.erase(path.empty() ? name : path);
+}
+
+void ImageCache::dropUnused() {
+  std::erase_if(textures_, [](const auto& entry) { return entry.second.texture->referenceCount() == 1; });
 }
 
 void ImageCache::clear() { textures_.clear(); }

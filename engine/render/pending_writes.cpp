@@ -31,24 +31,71 @@ std::string PendingWrites::key(const std::string& path) {
   return std::filesystem::path(path).lexically_normal().string();
 }
 
-void PendingWrites::submit(const std::string& path, std::function<std::vector<std::uint8_t>()> produce) {
+void PendingWrites::submit(const std::string& path, Producer produce) {
+  enqueue(path, std::move(produce), false);
+}
+
+void PendingWrites::enqueue(const std::string& path, Producer produce, bool alreadyCounted) {
   {
     std::lock_guard lock(mutex_);
-    ++pending_[key(path)];
+    if (!alreadyCounted) ++pending_[key(path)];
     queue_.push_back({path, std::move(produce)});
     if (!worker_.joinable()) worker_ = std::thread(&PendingWrites::run, this);
   }
   wake_.notify_one();
 }
 
+int PendingWrites::reserve(const std::string& path, Capture capture) {
+  std::lock_guard lock(mutex_);
+  ++pending_[key(path)];
+  const int id = nextReservation_++;
+  reservations_[id] = {path, std::move(capture), std::this_thread::get_id()};
+  return id;
+}
+
+void PendingWrites::capture(int reservation) {
+  Reservation taken;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = reservations_.find(reservation);
+    if (found == reservations_.end()) return;
+    taken = std::move(found->second);
+    reservations_.erase(found);
+  }
+  // The capture reads pixels back and may log: it runs unlocked.
+  Producer produce = taken.capture ? taken.capture() : Producer();
+  if (produce) {
+    enqueue(taken.path, std::move(produce), true);
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  const std::string name = key(taken.path);
+  if (--pending_[name] == 0) pending_.erase(name);
+  done_.notify_all();
+}
+
+void PendingWrites::captureOwnedReservations(const std::string* path) {
+  std::vector<int> owned;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& [id, reservation] : reservations_)
+      if (reservation.owner == std::this_thread::get_id() && (!path || key(reservation.path) == *path))
+        owned.push_back(id);
+  }
+  // Waiting for a capture only this thread can run would never end.
+  for (int id : owned) capture(id);
+}
+
 void PendingWrites::waitFor(const std::string& path) {
   PendingWrites& writes = instance();
   const std::string name = key(path);
+  writes.captureOwnedReservations(&name);
   std::unique_lock lock(writes.mutex_);
   writes.done_.wait(lock, [&] { return !writes.pending_.contains(name); });
 }
 
 void PendingWrites::waitForAll() {
+  captureOwnedReservations(nullptr);
   std::unique_lock lock(mutex_);
   done_.wait(lock, [&] { return pending_.empty(); });
 }
@@ -56,6 +103,12 @@ void PendingWrites::waitForAll() {
 bool PendingWrites::isPending(const std::string& path) const {
   std::lock_guard lock(mutex_);
   return pending_.contains(key(path));
+}
+
+unsigned PendingWrites::completedWrites(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  auto found = completed_.find(key(path));
+  return found == completed_.end() ? 0 : found->second;
 }
 
 void PendingWrites::run() {
@@ -67,9 +120,11 @@ void PendingWrites::run() {
     queue_.pop_front();
     lock.unlock();
     const std::vector<std::uint8_t> bytes = job.produce();
-    if (!bytes.empty()) writeFileAtomically(job.path, bytes);
+    const bool written = !bytes.empty() && writeFileAtomically(job.path, bytes);
+    job.produce = nullptr;
     lock.lock();
     const std::string name = key(job.path);
+    if (written) ++completed_[name];
     if (--pending_[name] == 0) pending_.erase(name);
     done_.notify_all();
   }
@@ -103,6 +158,12 @@ bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t
     log("file write: cannot write %s: %s", path.c_str(), std::strerror(complete ? errno : error));
     ::unlink(temporary.c_str());
     return false;
+  }
+  // The rename lives in the directory; until that is on disk a crash can bring the old file back.
+  const std::string directory = target.has_parent_path() ? target.parent_path().string() : ".";
+  if (const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
   }
   return true;
 }

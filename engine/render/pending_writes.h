@@ -13,45 +13,76 @@
 namespace engine {
 
 // Writes files on a worker thread so the frame loop never waits for encoding
-// or the disk. Each file is written under a temporary name in its directory and
-// then renamed into place, so a reader sees the old file or the new one, never
-// part of one. Writes run one at a time, in the order they were submitted.
+// or the disk. Each file is written under a temporary name in its directory,
+// synced and then renamed into place, so a reader sees the old file or the new
+// one, never part of one. Writes run one at a time, in the order they were
+// submitted; a reserved write takes its place when its contents are captured.
+//
+// A path is pending from the moment a write of it is reserved or submitted
+// until its file is in place (or the write has failed and logged why): waiting
+// for a pending path returns only once the file on disk is the one asked for.
 class PendingWrites {
  public:
+  using Producer = std::function<std::vector<std::uint8_t>()>;
+  // Runs on the thread that reserved the write and returns the producer of the
+  // file's bytes, or an empty function when there is nothing to write.
+  using Capture = std::function<Producer()>;
+
   static PendingWrites& instance();
   ~PendingWrites();
 
   // `produce` runs on the worker and returns the file's bytes; an empty result
   // writes nothing (the producer has logged why).
-  void submit(const std::string& path, std::function<std::vector<std::uint8_t>()> produce);
+  void submit(const std::string& path, Producer produce);
 
-  // Blocks until no write of `path` is queued or running. Loaders of files the
-  // game itself writes call this first.
+  // A write whose contents are taken later on the calling thread (pixels read
+  // back after the next drawn frame): the path is pending from now. The capture
+  // runs at `capture(id)`, or earlier when the reserving thread waits for the path.
+  int reserve(const std::string& path, Capture capture);
+  void capture(int reservation);
+
+  // Blocks until no write of `path` is reserved, queued or running. Loaders of
+  // files the game itself writes call this first.
   static void waitFor(const std::string& path);
+  // Blocks until nothing is pending, capturing this thread's reserved writes
+  // first: the runners call it at exit and when the game goes to the background.
   void waitForAll();
   bool isPending(const std::string& path) const;
+  // Completed writes of `path` so far: a copy read from the file is stale once this grows.
+  unsigned completedWrites(const std::string& path) const;
 
  private:
   struct Job {
     std::string path;
-    std::function<std::vector<std::uint8_t>()> produce;
+    Producer produce;
+  };
+  struct Reservation {
+    std::string path;
+    Capture capture;
+    std::thread::id owner;
   };
 
   PendingWrites() = default;
   void run();
+  void enqueue(const std::string& path, Producer produce, bool alreadyCounted);
+  void captureOwnedReservations(const std::string* path);
   static std::string key(const std::string& path);
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
   std::deque<Job> queue_;
+  std::map<int, Reservation> reservations_;
+  int nextReservation_ = 1;
   std::map<std::string, int> pending_;
+  std::map<std::string, unsigned> completed_;
   bool stopping_ = false;
   std::thread worker_;
 };
 
-// Writes `bytes` to `path` through a temporary file and rename(2). False (and
-// one log line) on failure; the file at `path` is then left as it was.
+// Writes `bytes` to `path` through a temporary file, fsync and rename(2), then
+// syncs the directory so the new name survives a power cut. False (and one log
+// line) on failure; the file at `path` is then left as it was.
 bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace engine

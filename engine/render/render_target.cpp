@@ -17,13 +17,12 @@ namespace engine {
 
 namespace {
 
-// A texture whose pixels live on the device, as a render target. The blank
-// image in memory gives it its pixel size and is what a new renderer would
-// show should the device copy be lost.
+// A texture whose pixels live on the device only, as a render target. A new
+// renderer gets a new target (see ensureDeviceTexture), so no copy is kept in memory.
 class TargetTexture : public Texture {
  public:
   bool init(Size points, int width, int height, SDL_Texture* device, unsigned generation) {
-    image_ = Image(width, height);
+    setPixelSize(width, height);
     contentSize_ = points;
     setDeviceTexture(device, generation);
     return true;
@@ -119,19 +118,22 @@ bool RenderTarget::saveToFile(const std::string& name) {
   auto buffer = std::make_shared<std::future<std::vector<std::uint8_t>>>(
       std::async(std::launch::async, [bytes] { return std::vector<std::uint8_t>(bytes); }));
   Ptr<RenderTarget> self(this);
-  Director::instance().runAfterNextDraw([self, path, buffer](Renderer&) {
+  PendingWrites& writes = PendingWrites::instance();
+  const int reservation = writes.reserve(path, [self, path, buffer]() -> PendingWrites::Producer {
     auto pixels = std::make_shared<Image>();
     pixels->pixels = buffer->get();
     if (!self->readInto(*pixels)) {
       log("render target: nothing read back for %s", path.c_str());
-      return;
+      return {};
     }
-    PendingWrites::instance().submit(path, [pixels, path] {
+    return [pixels, path] {
       std::vector<std::uint8_t> png = encodePng(*pixels, true);
       if (png.empty()) log("render target: cannot encode %s", path.c_str());
       return png;
-    });
+    };
   });
+  Director::instance().runAfterNextDraw(
+      [reservation](Renderer&) { PendingWrites::instance().capture(reservation); });
   return true;
 }
 

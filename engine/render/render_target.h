@@ -43,7 +43,9 @@ class RenderTarget : public Node {
 
   // Saves a PNG under `name` in the writable directory. The pixels are read
   // after the next drawn frame and the file is encoded and written off the main
-  // thread (see PendingWrites). False when there is nothing to save.
+  // thread (see PendingWrites); the file counts as pending from this call, and
+  // waiting for it on the main thread reads the pixels back at once. False when
+  // there is nothing to save.
   bool saveToFile(const std::string& name);
 
  private:

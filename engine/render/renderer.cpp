@@ -95,6 +95,8 @@ Renderer::~Renderer() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
+void Renderer::setLogicalSize(int width, int height) { SDL_RenderSetLogicalSize(renderer_, width, height); }
+
 void Renderer::clear(Color4 color) {
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
   SDL_RenderSetClipRect(renderer_, nullptr);

@@ -30,6 +30,10 @@ class Renderer {
   int height() const { return height_; }
   bool isSoftware() const { return surface_ != nullptr; }
 
+  // Drawing coordinates span `width` x `height` whatever the output's size: the
+  // picture is scaled to fit the output, keeping its shape.
+  void setLogicalSize(int width, int height);
+
   void clear(Color4 color);
   // Corners in the order bottom-left, bottom-right, top-right, top-left of the
   // picture; `uv` are the matching texture coordinates (0..1, v down).

@@ -3,25 +3,49 @@
 #include <SDL.h>
 
 #include "engine/core/director.h"
+#include "engine/platform/log.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
 
 bool Texture::init(Image image) {
   image_ = std::move(image);
+  setPixelSize(image_.width, image_.height);
   const float scale = Director::instance().contentScaleFactor();
-  contentSize_ = {image_.width / scale, image_.height / scale};
+  contentSize_ = {width_ / scale, height_ / scale};
   return true;
+}
+
+bool Texture::init(Image image, const std::string& path) {
+  sourcePath_ = path;
+  return init(std::move(image));
 }
 
 Texture::~Texture() {
   if (device_ && generation_ == Renderer::liveGeneration()) SDL_DestroyTexture(device_);
 }
 
+void Texture::setPixelSize(int width, int height) {
+  width_ = width;
+  height_ = height;
+}
+
+const Image& Texture::image() const {
+  if (image_.empty() && !sourcePath_.empty()) {
+    image_ = decodeImageFile(sourcePath_);
+    if (image_.width != width_ || image_.height != height_) {
+      log("image changed or vanished since it was first read: %s", sourcePath_.c_str());
+      image_ = {};
+    }
+  }
+  return image_;
+}
+
 void Texture::setDeviceTexture(SDL_Texture* texture, unsigned generation) {
   if (device_ && generation_ == Renderer::liveGeneration()) SDL_DestroyTexture(device_);
   device_ = texture;
   generation_ = generation;
+  if (device_ && !sourcePath_.empty()) image_ = {};
 }
 
 }  // namespace engine

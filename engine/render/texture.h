@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
 #include "engine/render/image.h"
@@ -8,17 +10,28 @@ struct SDL_Texture;
 
 namespace engine {
 
-// A picture ready to draw. Keeps its pixels so that it can be uploaded again
-// when the renderer changes; the renderer makes the device copy on first use.
+// A picture ready to draw; the renderer makes the device copy on first use.
+//
+// Pixels made in memory (a label's text) stay with the texture so that a new
+// renderer can upload them again. A picture read from a file lets its pixels go
+// once a renderer holds the device copy, and reads the file again should
+// another renderer need them: a page of large pictures costs its memory once.
 class Texture : public Ref {
  public:
   static Texture* create(Image image) { return engine::create<Texture>(std::move(image)); }
+  static Texture* createFromFile(Image image, const std::string& path) {
+    return engine::create<Texture>(std::move(image), path);
+  }
   bool init(Image image);
+  bool init(Image image, const std::string& path);
   ~Texture() override;
 
-  int pixelWidth() const { return image_.width; }
-  int pixelHeight() const { return image_.height; }
-  const Image& image() const { return image_; }
+  int pixelWidth() const { return width_; }
+  int pixelHeight() const { return height_; }
+  // The pixels, read again from the file when they were let go; empty when
+  // they cannot be had any more.
+  const Image& image() const;
+  bool holdsPixels() const { return !image_.empty(); }
   // Size in design points at the content scale factor in force when it was made.
   Size contentSize() const { return contentSize_; }
 
@@ -29,8 +42,14 @@ class Texture : public Ref {
   void setDeviceTexture(SDL_Texture* texture, unsigned generation);
 
  protected:
-  Image image_;
+  void setPixelSize(int width, int height);
+
   Size contentSize_;
+
+ private:
+  mutable Image image_;
+  std::string sourcePath_;
+  int width_ = 0, height_ = 0;
   SDL_Texture* device_ = nullptr;
   unsigned generation_ = 0;
 };

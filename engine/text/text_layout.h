@@ -17,13 +17,18 @@ struct TextLine {
 };
 
 // Breaks text into lines. Explicit line feeds always break. With a maximum
-// width above 0, a line that would grow wider breaks at its last space, or,
-// for Japanese and Chinese script, between any two characters (never before
-// closing punctuation or a small kana, which stay with the character before
-// them); a word wider than the whole width is broken between characters.
-// `advances` holds the width of each code point, in the unit of `maxWidth`.
+// width above 0, a line that would grow wider breaks at the last place that
+// ends a phrase: a space, or in Japanese script a place after punctuation or
+// after a particle (の, を, は, が, に, で, と, も, へ, や) followed by a new
+// word. Only when no such place fits does it break between any two Japanese or
+// Chinese characters; never before closing punctuation or a small kana, which
+// stay with the character before them. A word wider than the whole width is
+// broken between characters. With `balance`, the lines are made as even as
+// they can be without adding a line or splitting another phrase, as a centred
+// message wants. `advances` holds the width of each code point, in the unit of
+// `maxWidth`.
 std::vector<TextLine> breakLines(const std::u32string& text, const std::vector<float>& advances,
-                                 float maxWidth);
+                                 float maxWidth, bool balance = false);
 
 // Whether a line may break right before `c`, with no space there.
 bool breaksBetweenCharacters(char32_t c);

@@ -60,7 +60,7 @@ RenderedText renderText(const std::string& utf8, const TextStyle& style, float s
   if (style.box.width > 0) {
     maxWidth = maxWidth > 0 ? std::min(maxWidth, style.box.width * scale) : style.box.width * scale;
   }
-  out.lines = breakLines(out.text, advances, maxWidth);
+  out.lines = breakLines(out.text, advances, maxWidth, style.hAlign == HAlign::Center);
 
   float widest = 0;
   for (const TextLine& line : out.lines) widest = std::max(widest, line.width);

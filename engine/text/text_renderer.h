@@ -20,6 +20,7 @@ struct TextStyle {
   // A fixed box; a zero width or height fits that side to the text.
   Size box;
   // Lines wrap before growing wider than this; 0 wraps only at a fixed box's width.
+  // Centred text wraps into lines as even as they can be.
   float lineWidth = 0;
 };
 

@@ -44,6 +44,14 @@ void ScrollView::setContainer(Node* container) {
   addChild(container_);
 }
 
+void ScrollView::insertChild(Node* child, int localZOrder, int tag) {
+  if (child == container_ || !container_) {
+    Node::insertChild(child, localZOrder, tag);
+    return;
+  }
+  container_->addChild(child, localZOrder, tag);
+}
+
 void ScrollView::setInnerContainerSize(Size size) {
   container_->setContentSize(size);
   Vec2 position = containerPosition();

@@ -16,6 +16,8 @@ namespace engine {
 // With bounce the container can be dragged past an end, against growing
 // resistance, and springs back on release; without, it stops at the ends.
 // With inertia it coasts on after a fling.
+//
+// Children added to the view go into the container, so that they scroll.
 class ScrollView : public Node {
  public:
   enum class Direction { Vertical, Horizontal, Both };
@@ -61,6 +63,9 @@ class ScrollView : public Node {
 
   void update(float dt) override;
   void visit(Renderer& renderer, const Affine& parentWorld, float parentOpacity) override;
+
+ protected:
+  void insertChild(Node* child, int localZOrder, int tag) override;
 
  private:
   bool began(const Touch& touch);

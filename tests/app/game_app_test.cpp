@@ -42,9 +42,7 @@ TEST_F(GameAppTest, StartUpFitsTheDesignAreaToEachScreen) {
     EXPECT_FALSE(director().displayStats());
     EXPECT_NE(director().runningScene(), nullptr);
   }
-  const auto& paths = engine::Files::instance().searchPaths();
-  ASSERT_GE(paths.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(paths.begin(), paths.begin() + 4),
+  EXPECT_EQ(engine::Files::instance().searchPaths(),
             (std::vector<std::string>{"images/", "fonts/", "sound/", "data/"}));
   const engine::ContextAttributes attributes = engine::Application::contextAttributes();
   EXPECT_EQ(attributes.depth, 24);

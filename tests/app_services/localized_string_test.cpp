@@ -112,21 +112,22 @@ TEST_F(LocalizedStringTest, LanguageFolderFollowsTheDevice) {
   writeStrings("en.lproj", "\"language\" = \"en\";");
   const std::vector<std::pair<std::string, std::string>> devices = {
       {"ja", "ja"}, {"en", "en"}, {"fr", "en"}, {"zh", "en"}};
+  // One after another in one process, as a change of the device language would.
   for (const auto& [device, language] : devices) {
     files_.setDeviceLanguage(device);
-    files_.clearSearchPaths();
     localized_text::forgetLoadedTable();
     EXPECT_STREQ(LocalizedString("language"), language.c_str()) << device;
   }
-  const auto& paths = files_.searchPaths();
-  EXPECT_EQ(paths.back(), "en.lproj/");
+  files_.setDeviceLanguage("ja");
+  localized_text::forgetLoadedTable();
+  EXPECT_STREQ(LocalizedString("language"), "ja") << "back to Japanese";
+  EXPECT_EQ(files_.searchPaths(), (std::vector<std::string>{"images/"})) << "the search paths changed";
 }
 
-TEST_F(LocalizedStringTest, FolderIsAppendedBehindTheStartUpSearchPaths) {
+TEST_F(LocalizedStringTest, FolderIsFoundUnderASearchPathToo) {
   files_.setDeviceLanguage("ja");
-  writeStrings("ja.lproj", "a = 1;");
-  LocalizedString("a");
-  EXPECT_EQ(files_.searchPaths(), (std::vector<std::string>{"images/", "ja.lproj/"}));
+  writeStrings("images/ja.lproj", "a = 1;");
+  EXPECT_STREQ(LocalizedString("a"), "1");
 }
 
 TEST_F(LocalizedStringTest, MissingFileAnswersTheFallbackAndEveryCallTriesAgain) {
@@ -170,7 +171,7 @@ TEST_F(LocalizedStringTest, FileAboveTheSizeCapIsRefusedQuicklyAndLoggedOnce) {
   engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
   for (int call = 0; call < 100; ++call) EXPECT_STREQ(LocalizedString("language", "fallback"), "fallback");
   engine::setLogSink({});
-  EXPECT_LE(lines.size(), 1u);
+  EXPECT_EQ(lines.size(), 1u);
   writeStrings("en.lproj", "language = en;");
   EXPECT_STREQ(LocalizedString("language", "fallback"), "en");
 }
@@ -189,7 +190,6 @@ TEST_F(LocalizedStringTest, ShippedFilesNameTheirLanguage) {
   for (const auto& [device, expected] :
        std::vector<std::pair<std::string, std::string>>{{"ja", "ja"}, {"en", "en"}}) {
     files_.setDeviceLanguage(device);
-    files_.clearSearchPaths();
     localized_text::forgetLoadedTable();
     const char* language = LocalizedString("language");
     ASSERT_NE(language, nullptr) << device;

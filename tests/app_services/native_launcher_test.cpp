@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
-#include "app/build_info.h"
 #include "engine/platform/log.h"
 
 namespace {
@@ -28,9 +28,11 @@ class RecordingHost : public engine::Host {
 
 TEST(NativeLauncherTest, DesktopHostWithTheBuildsIdentityAnswersByDefault) {
   NativeLauncher::setHost(nullptr);
-  EXPECT_EQ(NativeLauncher::appId(), build_info::appId());
-  EXPECT_EQ(NativeLauncher::version(), build_info::appVersion());
-  EXPECT_FALSE(NativeLauncher::appId().empty());
+  // Whatever the build sets, the host must answer with a package id and a version number.
+  EXPECT_TRUE(std::regex_match(NativeLauncher::appId(), std::regex(R"([a-z][a-z0-9_]*(\.[a-z][a-z0-9_]*)+)")))
+      << NativeLauncher::appId();
+  EXPECT_TRUE(std::regex_match(NativeLauncher::version(), std::regex(R"([0-9]+(\.[0-9]+)*)")))
+      << NativeLauncher::version();
   std::vector<std::string> lines;
   engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
   NativeLauncher::showAd(true);

@@ -106,6 +106,7 @@ TEST(SaveKeysTest, KeysOfDifferentPatternsAndArgumentsNeverCollide) {
 }
 
 TEST(SaveKeysTest, ArgumentsOutsideTheirValuesStillMakeKeysAndAreLoggedOncePerPattern) {
+  save_keys::forgetReportedArguments();
   std::vector<std::string> lines;
   engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
   EXPECT_EQ(save_keys::attemptCount(2, 12), "last2_12");

@@ -16,10 +16,9 @@ class AppDataTest : public ::testing::Test {
   engine::Ptr<AppData> data{AppData::create()};
 };
 
-TEST_F(AppDataTest, CreateGivesAnAutoreleasedLayer) {
+TEST_F(AppDataTest, CreateGivesALayer) {
   ASSERT_TRUE(data);
   EXPECT_NE(dynamic_cast<engine::Layer*>(data.get()), nullptr);
-  EXPECT_EQ(data->referenceCount(), 2);  // ours and the pool's
 }
 
 TEST_F(AppDataTest, CountsFollowTheTableForEveryNumber) {

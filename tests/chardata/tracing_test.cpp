@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -126,10 +125,6 @@ TEST_F(TracingTest, DrawingEveryStrokeAlongItsCentreLineMissesNothing) {
   }
 }
 
-// Characters whose strokes are mostly too short for a reversed stroke to land its start and end far
-// enough from where they belong; each with the reason.
-const std::map<int, std::string> kShortStrokeCharacters = {};
-
 TEST_F(TracingTest, DrawingEveryStrokeBackwardsMissesAtLeastHalfTheStartsAndEnds) {
   for (int number : chardata_test::characterNumbers()) {
     const auto fingers = fingersFor(number, true);
@@ -140,8 +135,7 @@ TEST_F(TracingTest, DrawingEveryStrokeBackwardsMissesAtLeastHalfTheStartsAndEnds
     }
     const Attempt attempt = trace(*data, number, fingers);
     const int ends = 2 * data->charaLength(number - 1);
-    const bool caught = 2 * attempt.missedCount() >= ends;
-    EXPECT_EQ(caught, !kShortStrokeCharacters.contains(number))
+    EXPECT_GE(2 * attempt.missedCount(), ends)
         << number << ": backwards misses " << attempt.missedCount() << " of " << ends;
   }
 }

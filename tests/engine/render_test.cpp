@@ -123,6 +123,73 @@ TEST_F(RenderTest, FadeDarkensTheOldSceneThenBrightensTheNew) {
   expectMatchesReference(director().renderer()->readPixels(), kReferences + "fade_brightening_640x960.png");
 }
 
+// A desktop window scales the game's screen to its own size: the overlay must
+// cover the whole scaled picture, not the window's size read as screen pixels.
+TEST_F(RenderTest, FadeCoversTheWholeScreenWhenTheOutputIsScaled) {
+  const struct {
+    int outputWidth, outputHeight, screenWidth, screenHeight;
+  } windows[] = {{270, 480, 540, 960}, {320, 480, 640, 960}, {540, 960, 1080, 1920}, {768, 1024, 1536, 2048}};
+  for (const auto& w : windows) {
+    SCOPED_TRACE(std::to_string(w.screenWidth) + "x" + std::to_string(w.screenHeight));
+    director().end();
+    auto renderer = engine::Renderer::createInMemory(w.outputWidth, w.outputHeight);
+    ASSERT_NE(renderer, nullptr);
+    renderer->setLogicalSize(w.screenWidth, w.screenHeight);
+    engine::View* view = engine::View::createWithRenderer("scaled", std::move(renderer));
+    view->resizeFrame({static_cast<float>(w.screenWidth), static_cast<float>(w.screenHeight)});
+    view->setDesignResolution({320, 480}, engine::ResolutionPolicy::NoBorder);
+    director().setView(view);
+    engine::Layer* white = runLayer();
+    white->addChild(engine::ColorLayer::create({255, 255, 255, 255}));
+    engine::Scene* next = engine::Scene::create();
+    next->addChild(engine::ColorLayer::create({255, 255, 255, 255}));
+    director().replaceScene(next, 1.0f);
+    frames(15);  // a quarter of the way: half dark
+    const engine::Image image = director().renderer()->readPixels();
+    ASSERT_EQ(image.width, w.outputWidth);
+    const int right = w.outputWidth - 5, bottom = w.outputHeight - 5;
+    for (auto [x, y] : {std::pair{4, 4}, {right, 4}, {4, bottom}, {right, bottom}, {right / 2, bottom / 2}})
+      EXPECT_NEAR(pixel(image, x, y)[0], 128, 2) << "at " << x << "," << y;
+  }
+}
+
+// Scenes come and go; the cache keeps only what the running scene shows.
+TEST_F(RenderTest, ReplacingTheSceneDropsPicturesOnlyTheOldSceneShowed) {
+  auto& cache = engine::ImageCache::instance();
+  engine::Layer* first = runLayer();
+  first->addChild(engine::Sprite::create("marker.png"));
+  first->addChild(engine::Sprite::create("frame1.png"));
+  frames(1);
+  engine::Texture* shared = cache.load("marker.png");
+  ASSERT_EQ(cache.size(), 2u);
+
+  engine::Scene* second = engine::Scene::create();
+  second->addChild(engine::Sprite::create("marker.png"));
+  director().replaceScene(second);
+  frames(1);
+  EXPECT_EQ(cache.size(), 1u) << "the old scene's own picture is still held";
+  EXPECT_EQ(cache.load("marker.png"), shared) << "a picture both scenes show was read again";
+}
+
+TEST_F(RenderTest, AFilePictureLetsItsPixelsGoOnceDrawnAndReadsThemAgainWhenAsked) {
+  engine::Layer* layer = runLayer();
+  auto* sprite = engine::Sprite::create("marker.png");
+  layer->addChild(sprite);
+  engine::Texture* texture = sprite->texture();
+  ASSERT_TRUE(texture->holdsPixels());
+  const engine::Image before = frame();
+  EXPECT_FALSE(texture->holdsPixels());
+  EXPECT_EQ(texture->image().pixels, engine::decodeImageFile(kFixtures + "marker.png").pixels);
+
+  // Pixels made in memory have no file to come back from.
+  engine::Ptr<engine::Texture> made = engine::Texture::create(engine::Image(4, 4));
+  auto* madeSprite = engine::Sprite::createWithTexture(made.get());
+  layer->addChild(madeSprite);
+  frame();
+  EXPECT_TRUE(made->holdsPixels());
+  EXPECT_EQ(frame().pixels, before.pixels) << "a picture drawn again from its device copy changed";
+}
+
 TEST_F(RenderTest, SoftwareFramesRepeatBitForBit) {
   buildShowcase(runLayer());
   const engine::Image first = frame();

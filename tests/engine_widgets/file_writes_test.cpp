@@ -6,8 +6,10 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <map>
 #include <thread>
 
+#include "engine/platform/log.h"
 #include "engine/render/image.h"
 #include "engine/render/image_cache.h"
 #include "engine/render/pending_writes.h"
@@ -123,6 +125,50 @@ TEST(PendingWritesTest, LoadingAPictureWaitsForItsPendingWrite) {
   EXPECT_FALSE(PendingWrites::instance().isPending(path));
   engine::ImageCache::instance().drop(path);
   engine::ReleasePool::drain();  // no frame runs here to free what the load handed to the pool
+}
+
+// A reserved write is pending until its owner captures it; another thread
+// waiting for the path waits for that capture, and a capture with nothing to
+// write releases the path without a file.
+TEST(PendingWritesTest, AReservedWriteIsPendingUntilItsOwnerCapturesIt) {
+  testsupport::TempDir dir("reserved");
+  const std::string written = dir.file("written.png"), empty = dir.file("empty.png");
+  PendingWrites& writes = PendingWrites::instance();
+  const Image picture = gradient(6, 6, 3);
+  const int reservation = writes.reserve(written, [&picture]() -> PendingWrites::Producer {
+    return [&picture] { return engine::encodePng(picture); };
+  });
+  auto waiter = std::async(std::launch::async, [&] { PendingWrites::waitFor(written); });
+  EXPECT_EQ(waiter.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+      << "another thread found the file complete before it was captured";
+  writes.capture(reservation);
+  waiter.get();
+  EXPECT_EQ(engine::decodeImageFile(written).pixels, picture.pixels);
+
+  writes.reserve(empty, [] { return PendingWrites::Producer(); });
+  EXPECT_TRUE(writes.isPending(empty));
+  PendingWrites::waitFor(empty);
+  EXPECT_FALSE(writes.isPending(empty));
+  EXPECT_FALSE(std::filesystem::exists(empty));
+}
+
+// The file writer logs from its own thread while the game logs from the main
+// one; the sink is handed one whole line at a time.
+TEST(LogTest, LinesFromManyThreadsReachTheSinkOneAtATime) {
+  constexpr int kThreads = 6, kLines = 300;
+  std::vector<std::string> lines;
+  engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([t] {
+      for (int i = 0; i < kLines; ++i) engine::log("thread %d line %d", t, i);
+    });
+  for (auto& thread : threads) thread.join();
+  engine::setLogSink({});
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kThreads * kLines));
+  std::map<std::string, int> seen;
+  for (const std::string& line : lines) ++seen[line];
+  EXPECT_EQ(seen.size(), lines.size()) << "a line was lost or doubled";
 }
 
 }  // namespace

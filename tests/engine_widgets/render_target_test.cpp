@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/application.h"
 #include "engine/platform/files.h"
+#include "engine/platform/headless_driver.h"
+#include "engine/render/image_cache.h"
 #include "engine/render/pending_writes.h"
 #include "engine/render/renderer.h"
 #include "tests/engine/engine_fixture.h"
@@ -31,8 +34,11 @@ class RenderTargetTest : public EngineTest {
   }
 
   Image savedFile(RenderTarget* target, const std::string& name) {
+    const bool existed = engine::Files::exists(dir_.file(name));
     EXPECT_TRUE(target->saveToFile(name));
-    EXPECT_FALSE(engine::Files::exists(dir_.file(name))) << "written before the next frame was drawn";
+    if (!existed) {
+      EXPECT_FALSE(engine::Files::exists(dir_.file(name))) << "written before the next frame was drawn";
+    }
     frames(1);
     engine::PendingWrites::instance().waitForAll();
     return engine::decodeImageFile(dir_.file(name));
@@ -119,6 +125,82 @@ TEST_F(RenderTargetTest, ItsSpriteShowsItTheRightWayUpOnScreen) {
   const int x = static_cast<int>(10 * scale), y = screen.height - 1 - static_cast<int>(10 * scale);
   EXPECT_TRUE(isRed(screen.at(x, y)));
   EXPECT_FALSE(isRed(screen.at(x, screen.height - 1 - static_cast<int>(90 * scale))));
+}
+
+// A target filled with one colour.
+RenderTarget* filled(engine::Color4 colour) {
+  RenderTarget* target = RenderTarget::create({10, 10});
+  target->clear(colour);
+  return target;
+}
+
+TEST_F(RenderTargetTest, ARewrittenFileIsLoadedAfreshWithoutDroppingItFromTheCache) {
+  const std::string path = dir_.file("attempt.png");
+  engine::Ptr<RenderTarget> target = filled({255, 0, 0, 255});
+  savedFile(target.get(), "attempt.png");
+  engine::Ptr<engine::Texture> red = engine::ImageCache::instance().load(path);
+  ASSERT_TRUE(red);
+  EXPECT_TRUE(isRed(red->image().at(0, 0)));
+
+  target->clear({0, 0, 255, 255});
+  savedFile(target.get(), "attempt.png");
+  engine::Texture* blue = engine::ImageCache::instance().load(path);
+  ASSERT_NE(blue, nullptr);
+  EXPECT_NE(blue, red.get()) << "the cache answered with the picture the file held before";
+  EXPECT_EQ(blue->image().at(0, 0)[2], 255);
+}
+
+// Between the call and the next drawn frame the file is on its way: whoever
+// waits for it or loads it gets the new picture, not nothing.
+TEST_F(RenderTargetTest, ASaveIsPendingFromTheCallAndWaitingForItReadsItBackAtOnce) {
+  const std::string path = dir_.file("early.png");
+  ASSERT_TRUE(filled({255, 0, 0, 255})->saveToFile("early.png"));
+  EXPECT_TRUE(engine::PendingWrites::instance().isPending(path));
+  engine::PendingWrites::waitFor(path);
+  EXPECT_FALSE(engine::PendingWrites::instance().isPending(path));
+  const Image file = engine::decodeImageFile(path);
+  ASSERT_EQ(file.width, 20);
+  EXPECT_TRUE(isRed(file.at(0, 0)));
+
+  ASSERT_TRUE(filled({255, 0, 0, 255})->saveToFile("loaded.png"));
+  engine::Texture* loaded = engine::ImageCache::instance().load(dir_.file("loaded.png"));
+  ASSERT_NE(loaded, nullptr) << "the load neither waited for the save nor found the file";
+  EXPECT_TRUE(isRed(loaded->image().at(5, 5)));
+  frames(1);  // the frame the save was waiting for writes nothing twice
+  EXPECT_FALSE(engine::PendingWrites::instance().isPending(path));
+}
+
+class PausingApp : public engine::Application {
+ public:
+  bool applicationDidFinishLaunching() override {
+    engine::Director::instance().runWithScene(engine::Scene::create());
+    return true;
+  }
+  void applicationDidEnterBackground() override { engine::Director::instance().stopAnimation(); }
+  void applicationWillEnterForeground() override { engine::Director::instance().startAnimation(); }
+};
+
+// Closing the window, or the device sending the game away, within a frame of
+// the save must not cost the picture: no further frame may ever be drawn.
+TEST_F(RenderTargetTest, ASaveAskedForJustBeforeTheBackgroundOrTheEndIsOnDiskByThen) {
+  PausingApp app;
+  engine::HeadlessDriver driver(640, 960);
+  ASSERT_TRUE(driver.launch(app));
+  engine::Ptr<RenderTarget> target = filled({255, 0, 0, 255});
+  ASSERT_TRUE(target->saveToFile("paused.png"));
+  driver.enterBackground();
+  EXPECT_FALSE(engine::PendingWrites::instance().isPending(dir_.file("paused.png")));
+  const Image paused = engine::decodeImageFile(dir_.file("paused.png"));
+  ASSERT_EQ(paused.width, 20) << "the picture was not written before the game went away";
+  EXPECT_TRUE(isRed(paused.at(0, 0)));
+
+  driver.enterForeground();
+  ASSERT_TRUE(target->saveToFile("last.png"));
+  target = nullptr;
+  director().end();
+  const Image file = engine::decodeImageFile(dir_.file("last.png"));
+  ASSERT_EQ(file.width, 20);
+  EXPECT_TRUE(isRed(file.at(19, 19)));
 }
 
 TEST_F(RenderTargetTest, RefusesAnEmptySize) {

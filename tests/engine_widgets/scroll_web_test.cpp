@@ -71,6 +71,31 @@ TEST_F(ScrollViewTest, ReportsTouchesToTheLatestListenerOnlyAndIgnoresTouchesOut
   EXPECT_EQ(second, events_);
 }
 
+// The lift of the first touch was lost: the view must not stay dragging and
+// refuse every later touch.
+TEST_F(ScrollViewTest, ASecondDownOnAnOpenTouchCancelsTheFirst) {
+  down({100, 150});
+  down({100, 150});
+  EXPECT_EQ(events_, (std::vector<Event>{Event::Began, Event::Cancelled, Event::Began}));
+  up({100, 150});
+  EXPECT_FALSE(view_->isDragging());
+  events_.clear();
+  drag({100, 150}, {100, 160}, 1);
+  EXPECT_EQ(events_, (std::vector<Event>{Event::Began, Event::Moved, Event::Ended}));
+}
+
+TEST_F(ScrollViewTest, AChildAddedToTheViewGoesIntoTheContainerAndScrolls) {
+  view_->setInertiaEnabled(false);
+  engine::Sprite* row = engine::Sprite::create("red.png");
+  row->setPosition(50, 250);
+  view_->addChild(row, 3, 7);
+  EXPECT_EQ(row->parent(), view_->container());
+  EXPECT_EQ(view_->container()->childByTag(7), row);
+  const Vec2 before = row->convertToWorldSpace({0, 0});
+  drag({100, 150}, {100, 190});
+  EXPECT_EQ(row->convertToWorldSpace({0, 0}) - before, (Vec2{0, 40}));
+}
+
 TEST_F(ScrollViewTest, BounceLetsTheContentPastAnEndAndSpringsBack) {
   view_->setBounceEnabled(true);
   view_->setInertiaEnabled(false);
@@ -88,7 +113,7 @@ TEST_F(ScrollViewTest, InertiaCoastsAfterAFlingAndStopsAtTheEndWithoutBounce) {
   frames(3);
   EXPECT_GT(view_->containerPosition().y, released) << "coasting";
   frames(300);
-  EXPECT_LE(view_->containerPosition().y, 0);
+  EXPECT_EQ(view_->containerPosition().y, 0) << "the fling carries it to the end, where it stops";
   const float settled = view_->containerPosition().y;
   frames(5);
   EXPECT_EQ(view_->containerPosition().y, settled);

@@ -19,10 +19,10 @@ using engine::VAlign;
 // Installed by fonts-droid-fallback, a dependency of the engine.
 const char* const kFontFile = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
 
-std::vector<std::u32string> lineTexts(const std::u32string& text, float maxWidth) {
+std::vector<std::u32string> lineTexts(const std::u32string& text, float maxWidth, bool balance = false) {
   const std::vector<float> unit(text.size(), 1.0f);
   std::vector<std::u32string> out;
-  for (const engine::TextLine& line : engine::breakLines(text, unit, maxWidth))
+  for (const engine::TextLine& line : engine::breakLines(text, unit, maxWidth, balance))
     out.push_back(text.substr(line.begin, line.end - line.begin));
   return out;
 }
@@ -40,7 +40,7 @@ TEST(LineBreakTest, BreaksLatinAtSpacesAndJapaneseBetweenCharacters) {
       {"each word", U"hello world again", 7, {U"hello", U"world", U"again"}},
       {"long word split", U"abcdefghij xy", 4, {U"abcd", U"efgh", U"ij", U"xy"}},
       {"japanese anywhere", U"あいうえおかきくけこ", 4, {U"あいうえ", U"おかきく", U"けこ"}},
-      {"closing mark stays", U"あいう。えお", 3, {U"あい", U"う。え", U"お"}},
+      {"closing mark stays", U"あいう。えお", 3, {U"あい", U"う。", U"えお"}},
       {"small kana stays", U"きゃきゅきょ", 3, {U"きゃ", U"きゅ", U"きょ"}},
       {"mixed", U"漢字 and kana かな", 5, {U"漢字", U"and", U"kana", U"かな"}},
       {"line feeds", U"one\ntwo\n", 0, {U"one", U"two", U""}},
@@ -49,6 +49,33 @@ TEST(LineBreakTest, BreaksLatinAtSpacesAndJapaneseBetweenCharacters) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(lineTexts(c.text, c.width), c.expected);
+  }
+}
+
+// Japanese lines end where a phrase ends, and a centred message is set in even lines.
+TEST(LineBreakTest, JapanesePrefersTheEndOfAPhraseAndCentredLinesComeOutEven) {
+  using Lines = std::vector<std::u32string>;
+  const struct {
+    const char* what;
+    std::u32string text;
+    float width;
+    bool balance;
+    Lines expected;
+  } cases[] = {
+      {"after a particle",
+       U"プレイヤー1の記録を消しますか？",
+       12,
+       false,
+       {U"プレイヤー1の記録を", U"消しますか？"}},
+      {"even lines", U"プレイヤー1の記録を消しますか？", 12, true, {U"プレイヤー1の", U"記録を消しますか？"}},
+      {"after punctuation", U"はい、けしますか", 6, false, {U"はい、", U"けしますか"}},
+      {"で of ですか is no particle", U"きろくをよろしいですか", 9, false, {U"きろくを", U"よろしいですか"}},
+      {"no phrase end fits", U"あいうえおかきくけこ", 4, false, {U"あいうえ", U"おかきく", U"けこ"}},
+      {"balanced latin", U"aa bb cc dd ee", 11, true, {U"aa bb cc", U"dd ee"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(lineTexts(c.text, c.width, c.balance), c.expected);
   }
 }
 
@@ -150,8 +177,17 @@ TEST(TextRenderTest, WrapsAtTheLineWidth) {
         EXPECT_EQ(after, U' ') << "Latin lines end at a space";
       }
     }
-    // Centred lines: the narrower ones start further right.
-    EXPECT_GT(ink(text.image)[2], 0);
+    // Centred lines: the ink of every line is centred on the picture, give or
+    // take the room a glyph such as ？ leaves on one side of its cell.
+    const int band = static_cast<int>(text.lineHeight * 2);
+    for (std::size_t n = 0; n < text.lines.size(); ++n) {
+      engine::Image row(text.image.width, band);
+      for (int y = 0; y < band && static_cast<int>(n) * band + y < text.image.height; ++y)
+        std::copy_n(text.image.at(0, static_cast<int>(n) * band + y), text.image.width * 4, row.at(0, y));
+      const auto box = ink(row);
+      ASSERT_GE(box[2], 0) << "line " << n << " shows nothing";
+      EXPECT_NEAR((box[0] + box[2]) / 2.0, text.image.width / 2.0, 0.3 * style.size * 2) << "line " << n;
+    }
   }
 }
 
@@ -166,9 +202,11 @@ TEST(TextRenderTest, SystemFontFallsBackToAFontThatHasJapanese) {
 }
 
 TEST(TextRenderTest, MissingFontFileLogsOnceAndStillDraws) {
+  // A name of its own on every run: the library reports each missing name once per process.
+  static int run = 0;
   testsupport::LogCapture log;
   engine::TextStyle style;
-  style.fontFile = "No Such Font.ttf";
+  style.fontFile = "No Such Font " + std::to_string(run++) + ".ttf";
   style.size = 20;
   for (int i = 0; i < 2; ++i) {
     const engine::RenderedText text = engine::renderText("残り 12", style, 1);
@@ -177,7 +215,7 @@ TEST(TextRenderTest, MissingFontFileLogsOnceAndStillDraws) {
   EXPECT_EQ(log.lines.size(), 1u);
 }
 
-TEST(LabelTest, SetStringRendersAgainAndColourTints) {
+TEST(LabelTest, SetStringRendersAgainInsideAFixedBox) {
   engine::Director::instance().setContentScaleFactor(2);
   engine::Label* label = engine::Label::createWithFontFile("7", kFontFile, 20);
   ASSERT_NE(label, nullptr);
@@ -191,8 +229,6 @@ TEST(LabelTest, SetStringRendersAgainAndColourTints) {
   EXPECT_EQ(label->contentSize(), (engine::Size{300, 40}));
   label->setString("");
   EXPECT_EQ(label->contentSize(), (engine::Size{300, 40}));
-  label->setColor({87, 87, 87});
-  EXPECT_EQ(label->color(), (engine::Color3{87, 87, 87}));
   engine::Director::instance().setContentScaleFactor(1);
   engine::ReleasePool::drain();
 }

@@ -1,0 +1,72 @@
+// The executable as a newcomer runs it: a scripted headless session, and a
+// start without a display.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/render/image.h"
+#include "tests/engine_widgets/test_support.h"
+#include "tests/support/reference_image.h"
+
+namespace {
+
+const std::string kSource = TENARAI_SOURCE_DIR;
+
+struct Finished {
+  int status = -1;
+  std::string output;
+};
+
+// Runs a shell command line; its standard output and error together.
+Finished run(const std::string& command) {
+  Finished result;
+  std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return result;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
+  const int status = ::pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+// Each 4 x 4 block averaged into one pixel: a reference small enough to keep.
+engine::Image quarterSize(const engine::Image& image) {
+  engine::Image small(image.width / 4, image.height / 4);
+  for (int y = 0; y < small.height; ++y)
+    for (int x = 0; x < small.width; ++x)
+      for (int c = 0; c < 4; ++c) {
+        int sum = 0;
+        for (int dy = 0; dy < 4; ++dy)
+          for (int dx = 0; dx < 4; ++dx) sum += image.at(x * 4 + dx, y * 4 + dy)[c];
+        small.at(x, y)[c] = static_cast<std::uint8_t>((sum + 8) / 16);
+      }
+  return small;
+}
+
+TEST(CommandLineTest, AScriptedSessionWritesTheScreenItShows) {
+  testsupport::TempDir out("cli_session");
+  const Finished session = run(
+      std::string("'") + TENARAI_EXECUTABLE + "' --headless --screen fhd-phone --data '" + out.file("data") +
+      "' --script '" + kSource + "/tests/cli/session.txt' --out '" + out.path().string() + "'");
+  ASSERT_EQ(session.status, 0) << session.output;
+  EXPECT_EQ(session.output, "") << "a clean session prints nothing";
+  const engine::Image screenshot = engine::decodeImageFile(out.file("session.png"));
+  ASSERT_EQ(screenshot.width, 1080);
+  ASSERT_EQ(screenshot.height, 1920);
+  expectMatchesReference(quarterSize(screenshot), kSource + "/tests/cli/reference/session_270x480.png");
+}
+
+TEST(CommandLineTest, WithoutADisplayItSaysSoInOneLine) {
+  const Finished start =
+      run(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER '") +
+          TENARAI_EXECUTABLE + "'");
+  EXPECT_EQ(start.status, 2);
+  EXPECT_NE(start.output.find("no display found"), std::string::npos) << start.output;
+  EXPECT_EQ(std::count(start.output.begin(), start.output.end(), '\n'), 1) << start.output;
+}
+
+}  // namespace
