@@ -3,13 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "engine/platform/log.h"
+#include "engine/platform/temporary_files.h"
 
 namespace engine {
 
@@ -76,12 +76,7 @@ void PendingWrites::run() {
 }
 
 bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  static std::atomic<unsigned> counter{0};
-  const std::filesystem::path target(path);
-  const std::string temporary =
-      (target.parent_path() / ("." + target.filename().string() + ".part-" + std::to_string(::getpid()) +
-                               "-" + std::to_string(counter++)))
-          .string();
+  const std::string temporary = temporaryNameFor(path);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     log("file write: cannot create %s: %s", temporary.c_str(), std::strerror(errno));
