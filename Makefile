@@ -1,6 +1,6 @@
 BUILD_DIR ?= build
 
-.PHONY: all deps build run test sanitize bench assets chardata format clean
+.PHONY: all deps build run test sanitize fuzz bench assets chardata format clean
 
 all: build
 
@@ -25,6 +25,20 @@ sanitize: deps
 	cmake --build build-asan
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=halt_on_error=1 \
 	  ctest --test-dir build-asan --output-on-failure --timeout 900 -j$$(nproc)
+
+# Every parser of outside input under libFuzzer with the address and
+# undefined-behaviour sanitizers, all targets side by side, FUZZ_SECONDS each.
+FUZZ_SECONDS ?= 180
+FUZZ_TARGETS = strings particles script picture store
+fuzz:
+	./scripts/install-deps --tools
+	cmake -S . -B build-fuzz -G Ninja -DTENARAI_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_C_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+	cmake --build build-fuzz --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	./scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 bench: build
 	for b in $(BUILD_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -71,8 +71,7 @@ std::optional<HeadlessDriver::Command> touch(const std::string& verb, const std:
   return HeadlessDriver::TouchUp{*at, *id};
 }
 
-std::optional<HeadlessDriver::Command> parseLine(const std::string& line, std::string& why) {
-  const std::vector<std::string> w = words(line);
+std::optional<HeadlessDriver::Command> parseLine(const std::vector<std::string>& w, std::string& why) {
   const std::string& verb = w.front();
   if (verb == "wait") {
     if (w.size() == 2)
@@ -131,9 +130,11 @@ std::optional<HeadlessDriver::Script> parseHeadlessScript(const std::string& tex
     if (line.size() > Limits::kMaxLineLength)
       return refuse("longer than " + std::to_string(Limits::kMaxLineLength) + " characters");
     if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    // Any white space, a vertical tab or a form feed as well, makes a blank line.
+    const std::vector<std::string> w = words(line);
+    if (w.empty()) continue;
     std::string why;
-    auto command = parseLine(line, why);
+    auto command = parseLine(w, why);
     if (!command) return refuse(why);
     totalSeconds += secondsOf(*command);
     if (totalSeconds > Limits::kMaxSeconds)

@@ -59,7 +59,7 @@ TEST(HeadlessScript, HugeNamesAndLinesAreRefused) {
 TEST(HeadlessScript, EveryCommandParses) {
   std::string error;
   const auto script = Driver::parse(
-      "wait 0.5  # half a second\n"
+      "wait 0.5  # half a second\n\t\v\f \n"
       "down 10 20\nmove 11 21 2147483647\nup 12 22\n"
       "drag 0 0 100 100 0.25\nkey back\nscreenshot a-1.png\nbackground\nforeground\n",
       error);
