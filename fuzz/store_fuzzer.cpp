@@ -11,8 +11,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
-#include <vector>
 
 #include "engine/store/key_value_store.h"
 #include "fuzz/fuzz_input.h"
@@ -80,8 +80,8 @@ bool bindValue(sqlite3_stmt* insert, Input& in, int storage) {
   }
 }
 
-std::vector<std::string> writeRows(Input in) {
-  std::vector<std::string> keys;
+std::set<std::string> writeRows(Input in) {
+  std::set<std::string> keys;
   sqlite3* db = nullptr;
   sqlite3_open(storePath().c_str(), &db);
   sqlite3_exec(
@@ -97,8 +97,9 @@ std::vector<std::string> writeRows(Input in) {
     const int storage = in.byte() % 5;
     const std::size_t keyLength = in.byte() % 32;
     if (!in.has(keyLength)) break;
-    keys.push_back(in.bytes(keyLength));
-    sqlite3_bind_blob(insert, 1, keys.back().data(), static_cast<int>(keyLength), SQLITE_TRANSIENT);
+    const std::string key = in.bytes(keyLength);
+    keys.insert(key);
+    sqlite3_bind_blob(insert, 1, key.data(), static_cast<int>(keyLength), SQLITE_TRANSIENT);
     sqlite3_bind_int(insert, 2, type);
     if (!bindValue(insert, in, storage)) break;
     sqlite3_step(insert);
@@ -114,7 +115,7 @@ std::vector<std::string> writeRows(Input in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   removeStore();
-  const std::vector<std::string> keys = writeRows(Input{data, size});
+  const std::set<std::string> keys = writeRows(Input{data, size});
   {
     engine::KeyValueStore store(storePath());
     std::size_t bytes = 0;
@@ -124,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (bytes > size * 2 + keys.size() * 3) __builtin_trap();
     // The store stays writable over whatever it read.
-    if (!keys.empty()) store.setInteger(keys.front().empty() ? "k" : keys.front(), 1);
+    if (!keys.empty()) store.setInteger(keys.begin()->empty() ? "k" : *keys.begin(), 1);
   }
   removeStore();
   return 0;
