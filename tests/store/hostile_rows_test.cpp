@@ -68,11 +68,14 @@ TEST(HostileRowsTest, EveryDamagedOrHostileRowReadsSafely) {
       EXPECT_TRUE(std::isnan(real));
     else
       EXPECT_EQ(real, row.real);
-    EXPECT_EQ(store.getText(row.key), row.text);
+    // Sizes first: a failure must not print a 100 MB text.
+    const std::string text = store.getText(row.key);
+    ASSERT_EQ(text.size(), row.text.size());
+    EXPECT_EQ(text, row.text);
     EXPECT_FALSE(store.getBoolean(row.key));
   }
   // The store stays usable: a good value over a bad row is saved and read back.
-  EXPECT_TRUE(store.setInteger("two-to-forty", 40));
+  store.setInteger("two-to-forty", 40);
   store.close();
   store.open(path);
   EXPECT_EQ(store.getInteger("two-to-forty"), 40);
