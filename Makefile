@@ -1,6 +1,6 @@
 BUILD_DIR ?= build
 
-.PHONY: all deps build run test sanitize tsan desktop-check bench assets chardata format clean
+.PHONY: all deps build run test sanitize tsan desktop-check fuzz bench assets chardata format clean
 
 all: build
 
@@ -45,6 +45,20 @@ desktop-check: build
 	./scripts/install-deps --tools
 	cmake --build $(BUILD_DIR) --target desktop_fade_check
 	tools/desktop_check/run $(BUILD_DIR) $(BUILD_DIR)/desktop_fade.png
+
+# Every parser of outside input under libFuzzer with the address and
+# undefined-behaviour sanitizers, all targets side by side, FUZZ_SECONDS each.
+FUZZ_SECONDS ?= 180
+FUZZ_TARGETS = strings particles script picture store
+fuzz:
+	./scripts/install-deps --tools
+	cmake -S . -B build-fuzz -G Ninja -DTENARAI_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_C_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+	cmake --build build-fuzz --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	./scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 bench: build
 	for b in $(BUILD_DIR)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done

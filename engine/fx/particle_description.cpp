@@ -3,6 +3,8 @@
 #include <pugixml.hpp>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -19,26 +21,54 @@ struct Refused {
   std::string reason;
 };
 
-float number(const pugi::xml_node& value, const std::string& key) {
+// Every number has a range, wide enough for any effect that fits on a screen
+// and narrow enough that a damaged file can neither overflow a conversion nor
+// make the simulation run away with memory or time.
+struct Range {
+  double lowest, highest;
+};
+constexpr Range kCoordinates{-1e5, 1e5};
+constexpr Range kAccelerations{-1e6, 1e6};
+constexpr Range kDegrees{-36000, 36000};
+constexpr Range kSeconds{-3600, 3600};
+constexpr Range kSizes{-1e4, 1e4};
+constexpr Range kColourBase{0, 1};
+constexpr Range kColourVariance{-1, 1};
+constexpr Range kParticleCounts{0, ParticleDescription::kMaxParticleCount};
+constexpr Range kEmissionRates{0, 1e5};
+
+std::string shown(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+double number(const pugi::xml_node& value, const std::string& key, Range range) {
   const std::string kind = value.name();
   if (kind != "real" && kind != "integer")
     throw Refused{"\"" + key + "\" needs a number, not <" + kind + ">"};
   const std::string text = value.text().get();
   char* end = nullptr;
   errno = 0;
-  const float parsed = std::strtof(text.c_str(), &end);
+  const double parsed = std::strtod(text.c_str(), &end);
   while (end && (*end == ' ' || *end == '\n' || *end == '\t' || *end == '\r')) ++end;
-  if (text.empty() || errno == ERANGE || !end || *end != '\0') {
-    throw Refused{"\"" + key + "\" has the unreadable number \"" + text + "\""};
+  if (text.empty() || errno == ERANGE || !end || *end != '\0' || !std::isfinite(parsed)) {
+    throw Refused{"\"" + key + "\" has the unreadable number \"" + text.substr(0, 32) + "\""};
   }
+  if (parsed < range.lowest || parsed > range.highest)
+    throw Refused{"\"" + key + "\" is " + shown(parsed) + ", outside " + shown(range.lowest) + " to " +
+                  shown(range.highest)};
   return parsed;
 }
 
-int integer(const pugi::xml_node& value, const std::string& key) {
+float real(const pugi::xml_node& value, const std::string& key, Range range) {
+  return static_cast<float>(number(value, key, range));
+}
+
+int integer(const pugi::xml_node& value, const std::string& key, Range range) {
   if (std::string(value.name()) != "integer") throw Refused{"\"" + key + "\" needs an <integer>"};
-  const float parsed = number(value, key);
-  if (parsed != static_cast<float>(static_cast<long>(parsed)))
-    throw Refused{"\"" + key + "\" is not a whole number"};
+  const double parsed = number(value, key, range);
+  if (parsed != std::floor(parsed)) throw Refused{"\"" + key + "\" is not a whole number"};
   return static_cast<int>(parsed);
 }
 
@@ -47,14 +77,14 @@ std::string text(const pugi::xml_node& value, const std::string& key) {
   return value.text().get();
 }
 
-std::array<float, 4> colour(const pugi::xml_node& value, const std::string& key) {
+std::array<float, 4> colour(const pugi::xml_node& value, const std::string& key, Range range) {
   if (std::string(value.name()) != "array") throw Refused{"\"" + key + "\" needs an <array> of four numbers"};
   std::array<float, 4> rgba{};
   std::size_t count = 0;
   for (const pugi::xml_node& element : value.children()) {
     if (element.type() != pugi::node_element) continue;
     if (count == 4) throw Refused{"\"" + key + "\" has more than four numbers"};
-    rgba[count++] = number(element, key);
+    rgba[count++] = real(element, key, range);
   }
   if (count != 4) throw Refused{"\"" + key + "\" has fewer than four numbers"};
   return rgba;
@@ -62,33 +92,33 @@ std::array<float, 4> colour(const pugi::xml_node& value, const std::string& key)
 
 using Setter = std::function<void(ParticleDescription&, const pugi::xml_node&, const std::string&)>;
 
-Setter real(float ParticleDescription::*field) {
-  return [field](ParticleDescription& d, const pugi::xml_node& v, const std::string& k) {
-    d.*field = number(v, k);
+Setter real(float ParticleDescription::*field, Range range) {
+  return [field, range](ParticleDescription& d, const pugi::xml_node& v, const std::string& k) {
+    d.*field = real(v, k, range);
   };
 }
 
-Setter base(ParticleDescription::Varied ParticleDescription::*field) {
-  return [field](ParticleDescription& d, const pugi::xml_node& v, const std::string& k) {
-    (d.*field).base = number(v, k);
+Setter base(ParticleDescription::Varied ParticleDescription::*field, Range range) {
+  return [field, range](ParticleDescription& d, const pugi::xml_node& v, const std::string& k) {
+    (d.*field).base = real(v, k, range);
   };
 }
 
-Setter variance(ParticleDescription::Varied ParticleDescription::*field) {
-  return [field](ParticleDescription& d, const pugi::xml_node& v, const std::string& k) {
-    (d.*field).variance = number(v, k);
+Setter variance(ParticleDescription::Varied ParticleDescription::*field, Range range) {
+  return [field, range](ParticleDescription& d, const pugi::xml_node& v, const std::string& k) {
+    (d.*field).variance = real(v, k, range);
   };
 }
 
 Setter colourBase(ParticleDescription::VariedColor ParticleDescription::*field) {
   return [field](ParticleDescription& d, const pugi::xml_node& v, const std::string& k) {
-    (d.*field).base = colour(v, k);
+    (d.*field).base = colour(v, k, kColourBase);
   };
 }
 
 Setter colourVariance(ParticleDescription::VariedColor ParticleDescription::*field) {
   return [field](ParticleDescription& d, const pugi::xml_node& v, const std::string& k) {
-    (d.*field).variance = colour(v, k);
+    (d.*field).variance = colour(v, k, kColourVariance);
   };
 }
 
@@ -96,36 +126,36 @@ const std::map<std::string, Setter>& setters() {
   using D = ParticleDescription;
   static const std::map<std::string, Setter> table = {
       {"texture", [](D& d, const pugi::xml_node& v, const std::string& k) { d.texture = text(v, k); }},
-      {"particleCount",
-       [](D& d, const pugi::xml_node& v, const std::string& k) { d.particleCount = integer(v, k); }},
-      {"duration", real(&D::duration)},
-      {"emissionRate", real(&D::emissionRate)},
-      {"life", base(&D::life)},
-      {"lifeVariance", variance(&D::life)},
-      {"angle", base(&D::angle)},
-      {"angleVariance", variance(&D::angle)},
-      {"speed", base(&D::speed)},
-      {"speedVariance", variance(&D::speed)},
-      {"gravityX", real(&D::gravityX)},
-      {"gravityY", real(&D::gravityY)},
-      {"radialAcceleration", base(&D::radialAcceleration)},
-      {"radialAccelerationVariance", variance(&D::radialAcceleration)},
-      {"tangentialAcceleration", base(&D::tangentialAcceleration)},
-      {"tangentialAccelerationVariance", variance(&D::tangentialAcceleration)},
-      {"startSize", base(&D::startSize)},
-      {"startSizeVariance", variance(&D::startSize)},
-      {"endSize", base(&D::endSize)},
-      {"endSizeVariance", variance(&D::endSize)},
+      {"particleCount", [](D& d, const pugi::xml_node& v,
+                           const std::string& k) { d.particleCount = integer(v, k, kParticleCounts); }},
+      {"duration", real(&D::duration, kSeconds)},
+      {"emissionRate", real(&D::emissionRate, kEmissionRates)},
+      {"life", base(&D::life, kSeconds)},
+      {"lifeVariance", variance(&D::life, kSeconds)},
+      {"angle", base(&D::angle, kDegrees)},
+      {"angleVariance", variance(&D::angle, kDegrees)},
+      {"speed", base(&D::speed, kCoordinates)},
+      {"speedVariance", variance(&D::speed, kCoordinates)},
+      {"gravityX", real(&D::gravityX, kAccelerations)},
+      {"gravityY", real(&D::gravityY, kAccelerations)},
+      {"radialAcceleration", base(&D::radialAcceleration, kAccelerations)},
+      {"radialAccelerationVariance", variance(&D::radialAcceleration, kAccelerations)},
+      {"tangentialAcceleration", base(&D::tangentialAcceleration, kAccelerations)},
+      {"tangentialAccelerationVariance", variance(&D::tangentialAcceleration, kAccelerations)},
+      {"startSize", base(&D::startSize, kSizes)},
+      {"startSizeVariance", variance(&D::startSize, kSizes)},
+      {"endSize", base(&D::endSize, kSizes)},
+      {"endSizeVariance", variance(&D::endSize, kSizes)},
       {"startColor", colourBase(&D::startColor)},
       {"startColorVariance", colourVariance(&D::startColor)},
       {"endColor", colourBase(&D::endColor)},
       {"endColorVariance", colourVariance(&D::endColor)},
-      {"startSpin", base(&D::startSpin)},
-      {"startSpinVariance", variance(&D::startSpin)},
-      {"endSpin", base(&D::endSpin)},
-      {"endSpinVariance", variance(&D::endSpin)},
-      {"positionVarianceX", real(&D::positionVarianceX)},
-      {"positionVarianceY", real(&D::positionVarianceY)},
+      {"startSpin", base(&D::startSpin, kDegrees)},
+      {"startSpinVariance", variance(&D::startSpin, kDegrees)},
+      {"endSpin", base(&D::endSpin, kDegrees)},
+      {"endSpinVariance", variance(&D::endSpin, kDegrees)},
+      {"positionVarianceX", real(&D::positionVarianceX, kCoordinates)},
+      {"positionVarianceY", real(&D::positionVarianceY, kCoordinates)},
       {"blending",
        [](D& d, const pugi::xml_node& v, const std::string& k) {
          const std::string mode = text(v, k);
@@ -165,12 +195,12 @@ ParticleDescription parse(const std::string& xml) {
   }
 
   if (description.texture.empty()) throw Refused{"no \"texture\""};
-  if (description.particleCount < 0) throw Refused{"\"particleCount\" is negative"};
   if (description.life.base <= 0) throw Refused{"\"life\" must be above 0"};
   if (description.duration < 0 && description.duration != -1)
     throw Refused{"\"duration\" must be -1 or at least 0"};
   if (!emissionRateGiven) description.emissionRate = description.particleCount / description.life.base;
-  if (description.emissionRate < 0) throw Refused{"\"emissionRate\" is negative"};
+  if (description.emissionRate > kEmissionRates.highest)
+    throw Refused{"\"emissionRate\" (particleCount / life) is above " + shown(kEmissionRates.highest)};
   return description;
 }
 

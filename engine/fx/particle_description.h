@@ -19,6 +19,8 @@ struct ParticleDescription {
     std::array<float, 4> variance{};
   };
   enum class Blending { Alpha, Additive };
+  // More live particles than this are refused: memory and time per frame grow with it.
+  static constexpr int kMaxParticleCount = 10000;
 
   std::string texture;
   int particleCount = 100;

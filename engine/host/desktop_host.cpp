@@ -1,10 +1,13 @@
 #include "engine/host/desktop_host.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -14,17 +17,48 @@ namespace engine {
 
 namespace {
 
-// An address starting with '-' would be read as an option by the opener, and
-// control characters have no place in one.
-bool isOpenable(const std::string& address) {
-  if (address.empty() || address.front() == '-') return false;
-  for (const unsigned char c : address)
-    if (c < 0x20 || c == 0x7f) return false;
+enum class AddressKind { Web, StorePage, Other };
+
+bool startsWithIgnoringCase(const std::string& text, const char* prefix) {
+  for (std::size_t i = 0; prefix[i] != '\0'; ++i)
+    if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
   return true;
 }
 
-bool isWebAddress(const std::string& address) {
-  return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
+// The game opens web pages and store pages, nothing else: any other scheme
+// (file:, javascript:, data:, ssh:, ...) or a bare path would have the system
+// opener run or show whatever it names. Control characters have no place in
+// an address either.
+AddressKind kindOf(const std::string& address) {
+  for (const unsigned char c : address)
+    if (c < 0x20 || c == 0x7f) return AddressKind::Other;
+  for (const char* web : {"http://", "https://"})
+    if (startsWithIgnoringCase(address, web) && address.size() > std::strlen(web) &&
+        address[std::strlen(web)] != '/')
+      return AddressKind::Web;
+  if (startsWithIgnoringCase(address, "market:")) return AddressKind::StorePage;
+  return AddressKind::Other;
+}
+
+// Where `program` would be run from: as given when it holds a '/', else the
+// first executable of that name on PATH. Empty when there is none.
+std::string findProgram(const std::string& program) {
+  const auto runnable = [](const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+  };
+  if (program.empty()) return {};
+  if (program.find('/') != std::string::npos) return runnable(program) ? program : std::string();
+  const char* path = std::getenv("PATH");
+  const std::string directories = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+  for (std::size_t start = 0; start <= directories.size();) {
+    std::size_t end = directories.find(':', start);
+    if (end == std::string::npos) end = directories.size();
+    const std::string directory = end == start ? "." : directories.substr(start, end - start);
+    if (const std::string candidate = directory + "/" + program; runnable(candidate)) return candidate;
+    start = end + 1;
+  }
+  return {};
 }
 
 void writeAll(int fd, const void* data, std::size_t size) {
@@ -35,6 +69,13 @@ void writeAll(int fd, const void* data, std::size_t size) {
 }  // namespace
 
 bool launchDetached(const std::string& program, const std::string& argument, std::string& error) {
+  // Searched here: between fork and exec only async-signal-safe calls may run,
+  // and a PATH search allocates.
+  const std::string executable = findProgram(program);
+  if (executable.empty()) {
+    error = std::strerror(ENOENT);
+    return false;
+  }
   // The grandchild reports a failed exec through this pipe; a successful exec
   // closes it unwritten.
   int report[2];
@@ -59,7 +100,7 @@ bool launchDetached(const std::string& program, const std::string& argument, std
     if (grandchild == 0) {
       const int nothing = ::open("/dev/null", O_RDONLY);
       if (nothing >= 0) ::dup2(nothing, STDIN_FILENO);
-      ::execvp(program.c_str(), arguments);
+      ::execve(executable.c_str(), arguments, environ);
       const int failure = errno;
       writeAll(report[1], &failure, sizeof failure);
       ::_exit(127);
@@ -106,13 +147,15 @@ void DesktopHost::showInterstitial(bool enabled) {
 
 bool DesktopHost::openAddress(const std::string& address) {
   record({Request::OpenAddress, true, address});
-  if (!isOpenable(address)) {
-    log("desktop host: refusing to open a malformed address (%zu bytes)", address.size());
-    return false;
-  }
-  if (!isWebAddress(address)) {
-    log("desktop host: refusing %s: only web addresses open on a desktop", address.c_str());
-    return false;
+  switch (kindOf(address)) {
+    case AddressKind::Web:
+      break;
+    case AddressKind::StorePage:
+      log("desktop host: not opening store page %s: the desktop has no store", address.c_str());
+      return false;
+    case AddressKind::Other:
+      log("desktop host: refusing to open an address that is not a web page (%zu bytes)", address.size());
+      return false;
   }
   log("desktop host: opening %s", address.c_str());
   std::string error;

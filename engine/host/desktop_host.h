@@ -10,9 +10,9 @@ namespace engine {
 
 // The host on a desktop: the package id and version are the build's, advert
 // requests are logged and recorded (no advert is drawn), and a web address
-// opens in the user's browser through `opener` (xdg-open), run without a
-// shell. Other addresses (store pages) have nothing to open them here and are
-// refused.
+// (http or https) opens in the user's browser through `opener` (xdg-open), run
+// without a shell. Store pages ("market:") and every other kind of address are
+// recorded and logged, not opened.
 class DesktopHost : public Host {
  public:
   enum class Request { ShowBanner, HideBanner, PrepareInterstitial, ShowInterstitial, OpenAddress };
@@ -45,7 +45,8 @@ class DesktopHost : public Host {
   std::deque<Record> requests_;
 };
 
-// Starts `program` with the single argument `argument`, detached: it is not
+// Starts `program` (looked up on PATH unless it holds a '/') with the single
+// argument `argument`, detached: it is not
 // waited for and leaves no zombie. Returns false, with `error` set, when the
 // program could not be started.
 bool launchDetached(const std::string& program, const std::string& argument, std::string& error);

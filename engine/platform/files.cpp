@@ -1,11 +1,16 @@
 #include "engine/platform/files.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "engine/platform/log.h"
+#include "engine/platform/temporary_files.h"
 
 #ifndef TENARAI_ASSET_ROOT
 #define TENARAI_ASSET_ROOT "assets"
@@ -91,10 +96,34 @@ std::string Files::writableDirectory() {
   fs::create_directories(writableDirectory_, error);
   if (error)
     log("cannot create writable directory %s: %s", writableDirectory_.c_str(), error.message().c_str());
+  if (!writableDirectoryUsed_) {
+    writableDirectoryUsed_ = true;
+    removeStaleTemporaries(writableDirectory_);
+  }
   return writableDirectory_;
 }
 
-void Files::setWritableDirectory(const std::string& directory) { writableDirectory_ = withSlash(directory); }
+void Files::setWritableDirectory(const std::string& directory) {
+  writableDirectory_ = withSlash(directory);
+  writableDirectoryUsed_ = false;
+}
+
+Files::DirectoryState Files::checkWritableDirectory(std::string& why) {
+  if (writableDirectory_.empty()) writableDirectory_ = defaultWritableDirectory();
+  std::error_code created, ignored;
+  fs::create_directories(writableDirectory_, created);
+  if (!fs::is_directory(writableDirectory_, ignored)) {
+    const fs::path withoutSlash = fs::path(writableDirectory_).parent_path();
+    why = fs::exists(withoutSlash, ignored) ? "not a directory"
+                                            : "cannot be created (" + created.message() + ")";
+    return DirectoryState::Unusable;
+  }
+  if (::access(writableDirectory_.c_str(), W_OK | X_OK) != 0) {
+    why = std::strerror(errno);
+    return DirectoryState::ReadOnly;
+  }
+  return DirectoryState::Writable;
+}
 
 std::string Files::deviceLanguage() const {
   if (!languageOverride_.empty()) return languageOverride_;

@@ -32,10 +32,16 @@ class Files {
   static bool exists(const std::string& path);
   static bool remove(const std::string& path);
 
-  // Directory the game may write to, with a trailing '/'; created on first use.
+  // Directory the game may write to, with a trailing '/'; created on first use,
+  // when unfinished temporary files that killed writers left in it are removed.
   // Default: $XDG_DATA_HOME/tenarai (or ~/.local/share/tenarai).
   std::string writableDirectory();
   void setWritableDirectory(const std::string& directory);
+
+  enum class DirectoryState { Writable, ReadOnly, Unusable };
+  // Creates the writable directory when missing and tells whether files can be
+  // made in it; `why` says what is wrong when it is not Writable.
+  DirectoryState checkWritableDirectory(std::string& why);
 
   // Two-letter language code of the device ("ja", "en", ...), taken from the
   // locale environment unless overridden.
@@ -48,6 +54,7 @@ class Files {
   std::string assetRoot_;
   std::vector<std::string> searchPaths_;
   std::string writableDirectory_;
+  bool writableDirectoryUsed_ = false;
   std::string languageOverride_;
 };
 

@@ -1,10 +1,13 @@
 #include "engine/render/image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cerrno>
+
+#include "engine/render/png_codec.h"
 
 namespace engine {
 
@@ -15,28 +18,26 @@ void Image::flipVertically() {
                      pixels.begin() + (height - 1 - y) * row);
 }
 
-namespace {
-
-Image fromSurface(SDL_Surface* loaded) {
-  if (!loaded) return {};
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) return {};
-  Image image(rgba->w, rgba->h);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(image.at(0, y), static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4);
-  SDL_FreeSurface(rgba);
-  return image;
+Image decodeImageFile(const std::string& path) {
+  // Checked on the opened file: a directory, a device or an endless pipe is
+  // refused before a byte is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return {};
+  struct stat info {};
+  std::vector<std::uint8_t> bytes;
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            static_cast<std::size_t>(info.st_size) <= kMaxPictureFileBytes;
+  if (ok) bytes.resize(static_cast<std::size_t>(info.st_size));
+  for (std::size_t got = 0; ok && got < bytes.size();) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    got += ok ? static_cast<std::size_t>(n) : 0;
+  }
+  ::close(fd);
+  return ok ? decodePng(bytes.data(), bytes.size()) : Image();
 }
 
-}  // namespace
-
-Image decodeImageFile(const std::string& path) { return fromSurface(IMG_Load(path.c_str())); }
-
-Image decodeImageData(const std::vector<std::uint8_t>& data) {
-  SDL_RWops* stream = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-  return stream ? fromSurface(IMG_Load_RW(stream, 1)) : Image();
-}
+Image decodeImageData(const std::vector<std::uint8_t>& data) { return decodePng(data.data(), data.size()); }
 
 }  // namespace engine

@@ -20,7 +20,7 @@ struct Image {
   void flipVertically();
 };
 
-// Decodes a PNG (or any format the image library reads); empty on failure.
+// Decodes a PNG file or PNG bytes (see decodePng for the limits); empty on failure.
 Image decodeImageFile(const std::string& path);
 Image decodeImageData(const std::vector<std::uint8_t>& data);
 

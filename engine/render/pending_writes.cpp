@@ -3,13 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "engine/platform/log.h"
+#include "engine/platform/temporary_files.h"
 
 namespace engine {
 
@@ -131,12 +131,7 @@ void PendingWrites::run() {
 }
 
 bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  static std::atomic<unsigned> counter{0};
-  const std::filesystem::path target(path);
-  const std::string temporary =
-      (target.parent_path() / ("." + target.filename().string() + ".part-" + std::to_string(::getpid()) +
-                               "-" + std::to_string(counter++)))
-          .string();
+  const std::string temporary = temporaryNameFor(path);
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     log("file write: cannot create %s: %s", temporary.c_str(), std::strerror(errno));
@@ -160,6 +155,7 @@ bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t
     return false;
   }
   // The rename lives in the directory; until that is on disk a crash can bring the old file back.
+  const std::filesystem::path target(path);
   const std::string directory = target.has_parent_path() ? target.parent_path().string() : ".";
   if (const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
     ::fsync(dir);

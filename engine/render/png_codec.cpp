@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstring>
 
 namespace engine {
 
@@ -37,7 +38,87 @@ bool encodeRows(png_structp png, png_infop info, png_bytep* rows, int width, int
   return true;
 }
 
+struct Reader {
+  const std::uint8_t* bytes;
+  std::size_t size;
+  std::size_t at;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
+  auto* reader = static_cast<Reader*>(png_get_io_ptr(png));
+  if (length > reader->size - reader->at) png_error(png, "short read");
+  std::memcpy(out, reader->bytes + reader->at, length);
+  reader->at += length;
+}
+
+std::uint32_t bigEndian(const std::uint8_t* bytes) {
+  return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 |
+         bytes[3];
+}
+
+// The signature, then chunks that each fit in the bytes present, up to IEND.
+// A chunk claiming more bytes than the file holds is refused here, before the
+// library would wait for them.
+bool isWholePng(const std::uint8_t* bytes, std::size_t size) {
+  if (size < 8 || png_sig_cmp(bytes, 0, 8) != 0) return false;
+  constexpr std::uint32_t kMaxChunkLength = 0x7fffffff;
+  for (std::size_t at = 8; size - at >= 12;) {
+    const std::uint32_t length = bigEndian(bytes + at);
+    if (length > kMaxChunkLength || length > size - at - 12) return false;
+    if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
+    at += 12 + std::size_t{length};
+  }
+  return false;
+}
+
+// Reads the header and sets the transformations to 8-bit RGBA. Like the
+// encoder, nothing with a destructor lives between setjmp and the library.
+bool readHeader(png_structp png, png_infop info, Reader* reader, png_uint_32* width, png_uint_32* height) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, reader, readFromMemory);
+  png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
+  png_set_chunk_cache_max(png, 256);
+  png_set_chunk_malloc_max(png, 8 << 20);
+  png_read_info(png, info);
+  const int colorType = png_get_color_type(png, info);
+  const int bitDepth = png_get_bit_depth(png, info);
+  if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (bitDepth == 16) png_set_strip_16(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  *width = png_get_image_width(png, info);
+  *height = png_get_image_height(png, info);
+  return png_get_rowbytes(png, info) == std::size_t{*width} * 4;
+}
+
+bool readRows(png_structp png, png_bytep* rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_image(png, rows);
+  return true;
+}
+
 }  // namespace
+
+Image decodePng(const std::uint8_t* bytes, std::size_t size) {
+  if (!bytes || size > kMaxPictureFileBytes || !isWholePng(bytes, size)) return {};
+  Reader reader{bytes, size, 0};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  png_uint_32 width = 0, height = 0;
+  Image image;
+  if (info && readHeader(png, info, &reader, &width, &height) && width > 0 && height > 0) {
+    image = Image(static_cast<int>(width), static_cast<int>(height));
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.at(0, static_cast<int>(y));
+    if (!readRows(png, rows.data())) image = Image();
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return image;
+}
 
 std::vector<std::uint8_t> encodePng(const Image& image, bool upsideDown) {
   std::vector<std::uint8_t> out;

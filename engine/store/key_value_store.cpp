@@ -55,6 +55,11 @@ bool KeyValueStore::open(const std::string& path) {
     writeFailureReported_ = true;
     return false;
   }
+  if (file_.isReadOnly()) {
+    log("save store: %s can only be read (%s); its %zu values are answered, but saves will not last",
+        path.c_str(), file_.lastError().c_str(), values_.size());
+    writeFailureReported_ = true;
+  }
   return true;
 }
 
@@ -87,10 +92,20 @@ T KeyValueStore::get(const std::string& key, StoredType type) const {
   return T{};
 }
 
-void KeyValueStore::set(const std::string& key, StoredValue value) {
+bool KeyValueStore::set(const std::string& key, StoredValue value) {
+  if (key.empty()) {
+    log("save store: a %s value under the empty key is refused", typeName(typeOf(value)));
+    return false;
+  }
+  if (const auto* text = std::get_if<std::string>(&value); text && text->size() > StoreFile::kMaxTextBytes) {
+    log("save store: the %zu-byte text for \"%s\" is refused: at most %zu bytes are stored", text->size(),
+        key.substr(0, 64).c_str(), StoreFile::kMaxTextBytes);
+    return false;
+  }
   values_.insert_or_assign(key, std::move(value));
   unsaved_.insert(key);
   if (batchDepth_ == 0) writeUnsaved();
+  return true;
 }
 
 void KeyValueStore::endBatch() {

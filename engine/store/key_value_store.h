@@ -22,7 +22,9 @@ namespace engine {
 // The store never stops the caller: a damaged file is moved aside and a fresh
 // one started; when the file cannot be written (read-only medium, full disk)
 // that is logged once, values are kept in memory, and they are written with the
-// next write that succeeds.
+// next write that succeeds. A file that can only be read (read-only medium or
+// directory) is opened read-only: its values are answered, and saves last only
+// until the store closes.
 class KeyValueStore {
  public:
   static constexpr const char* kFileName = "save.sqlite3";
@@ -53,10 +55,13 @@ class KeyValueStore {
   std::string getText(const std::string& key) const;
   bool getBoolean(const std::string& key) const;
 
-  void setInteger(const std::string& key, std::int32_t value) { set(key, value); }
-  void setFloat(const std::string& key, float value) { set(key, value); }
-  void setText(const std::string& key, const std::string& value) { set(key, value); }
-  void setBoolean(const std::string& key, bool value) { set(key, value); }
+  // False, with a log line, for a value the store refuses: one under the empty
+  // key (a key formatted from nothing) or a text over StoreFile::kMaxTextBytes.
+  // Whether an accepted value reached the file is told by hasUnsavedValues().
+  bool setInteger(const std::string& key, std::int32_t value) { return set(key, value); }
+  bool setFloat(const std::string& key, float value) { return set(key, value); }
+  bool setText(const std::string& key, const std::string& value) { return set(key, value); }
+  bool setBoolean(const std::string& key, bool value) { return set(key, value); }
 
   bool contains(const std::string& key) const { return values_.count(key) != 0; }
   std::size_t size() const { return values_.size(); }
@@ -66,7 +71,7 @@ class KeyValueStore {
  private:
   friend class StoreBatch;
 
-  void set(const std::string& key, StoredValue value);
+  bool set(const std::string& key, StoredValue value);
   template <class T>
   T get(const std::string& key, StoredType type) const;
   void writeUnsaved();

@@ -57,10 +57,16 @@ bool readValue(sqlite3_stmt* row, StoredValue& value) {
         return true;
       }
       if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return false;
-      value = static_cast<float>(sqlite3_column_double(row, 2));
+      {
+        // No float was saved as a finite number beyond float's range, and converting one is undefined.
+        const double number = sqlite3_column_double(row, 2);
+        if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max()) return false;
+        value = static_cast<float>(number);
+      }
       return true;
     case kTextRow: {
       if (storage != SQLITE_TEXT && storage != SQLITE_BLOB) return false;
+      if (static_cast<std::size_t>(sqlite3_column_bytes(row, 2)) > StoreFile::kMaxTextBytes) return false;
       const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, 2));
       value = std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2)));
       return true;
@@ -76,28 +82,41 @@ bool readValue(sqlite3_stmt* row, StoredValue& value) {
   return false;
 }
 
-void bindValue(sqlite3_stmt* statement, int index, const StoredValue& value) {
+// SQLite's result code; a text over its length limit is refused here.
+int bindValue(sqlite3_stmt* statement, int index, const StoredValue& value) {
   switch (typeOf(value)) {
     case StoredType::Integer:
-      sqlite3_bind_int(statement, index, std::get<std::int32_t>(value));
-      break;
+      return sqlite3_bind_int(statement, index, std::get<std::int32_t>(value));
     case StoredType::Float: {
       const float number = std::get<float>(value);
-      if (std::isnan(number))
-        sqlite3_bind_null(statement, index);
-      else
-        sqlite3_bind_double(statement, index, number);
-      break;
+      return std::isnan(number) ? sqlite3_bind_null(statement, index)
+                                : sqlite3_bind_double(statement, index, number);
     }
     case StoredType::Text: {
       const std::string& text = std::get<std::string>(value);
-      sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-      break;
+      if (text.size() > StoreFile::kMaxTextBytes) return SQLITE_TOOBIG;
+      return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
     case StoredType::Boolean:
-      sqlite3_bind_int(statement, index, std::get<bool>(value) ? 1 : 0);
-      break;
+      return sqlite3_bind_int(statement, index, std::get<bool>(value) ? 1 : 0);
   }
+  return SQLITE_MISUSE;
+}
+
+// A URI naming `path`, for the open flags that only URIs carry.
+std::string fileUri(const std::string& path) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : path) {
+    if (c == '?' || c == '#' || c == '%' || c < 0x21 || c >= 0x7f) {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri;
 }
 
 }  // namespace
@@ -106,16 +125,37 @@ StoreFile::~StoreFile() { close(); }
 
 StoreFile::OpenResult StoreFile::open(const std::string& path,
                                       std::unordered_map<std::string, StoredValue>& values) {
+  const OpenResult result = openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, values);
+  if (result != OpenResult::Unavailable) return result;
+  const std::string writeError = lastError_;
+  // A cleanly closed journal needs files beside the store that a read-only
+  // directory cannot hold; as nothing can change the store there, it is read
+  // as it stands.
+  if (openWith(path, SQLITE_OPEN_READONLY, values) == OpenResult::Opened ||
+      openWith(fileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, values) ==
+          OpenResult::Opened) {
+    readOnly_ = true;
+    lastError_ = writeError;
+    return OpenResult::Opened;
+  }
+  lastError_ = writeError;
+  return result;
+}
+
+StoreFile::OpenResult StoreFile::openWith(const std::string& name, int flags,
+                                          std::unordered_map<std::string, StoredValue>& values) {
   close();
   values.clear();
-  const int code = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int code = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
   if (code != SQLITE_OK) {
     rememberError("open");
     close();
     return classify(code);
   }
   sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
+  const bool readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
   for (auto stage : {&StoreFile::check, &StoreFile::checkSchema, &StoreFile::configure}) {
+    if (readOnly && stage == &StoreFile::configure) continue;
     if (const OpenResult result = (this->*stage)(); result != OpenResult::Opened) {
       close();
       return result;
@@ -126,6 +166,7 @@ StoreFile::OpenResult StoreFile::open(const std::string& path,
     close();
     return result;
   }
+  if (readOnly) return OpenResult::Opened;
   const bool prepared =
       sqlite3_prepare_v2(db_, "BEGIN IMMEDIATE", -1, &begin_, nullptr) == SQLITE_OK &&
       sqlite3_prepare_v2(db_, "COMMIT", -1, &commit_, nullptr) == SQLITE_OK &&
@@ -221,7 +262,8 @@ StoreFile::OpenResult StoreFile::load(std::unordered_map<std::string, StoredValu
   while ((code = sqlite3_step(rows)) == SQLITE_ROW) {
     StoredValue value;
     const auto* key = static_cast<const char*>(sqlite3_column_blob(rows, 0));
-    if (!key || !readValue(rows, value)) {
+    // The empty key is never written; a row under it is not one of ours.
+    if (!key || sqlite3_column_bytes(rows, 0) == 0 || !readValue(rows, value)) {
       ++skipped;
       continue;
     }
@@ -239,16 +281,18 @@ StoreFile::OpenResult StoreFile::load(std::unordered_map<std::string, StoredValu
 }
 
 bool StoreFile::write(const std::vector<std::pair<const std::string*, const StoredValue*>>& entries) {
-  if (!db_) {
-    lastError_ = "no database open";
+  if (!db_ || readOnly_) {
+    lastError_ = db_ ? "the file can only be read" : "no database open";
     return false;
   }
   if (!step(begin_)) return false;
   for (const auto& [key, value] : entries) {
-    sqlite3_bind_text(upsert_, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert_, 2, rowType(typeOf(*value)));
-    bindValue(upsert_, 3, *value);
-    if (!step(upsert_)) {
+    const bool bound =
+        sqlite3_bind_text64(upsert_, 1, key->data(), key->size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK &&
+        sqlite3_bind_int(upsert_, 2, rowType(typeOf(*value))) == SQLITE_OK &&
+        bindValue(upsert_, 3, *value) == SQLITE_OK;
+    if (!bound) lastError_ = "bind: a key or value the file cannot hold";
+    if (!bound || !step(upsert_)) {
       sqlite3_clear_bindings(upsert_);
       rollback();
       return false;
@@ -266,6 +310,7 @@ void StoreFile::close() {
   finalize();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
+  readOnly_ = false;
 }
 
 void StoreFile::finalize() {

@@ -26,9 +26,16 @@ class StoreFile {
   // Damaged: the file is not a sound store of ours (corrupt, not a database,
   // foreign schema); the caller decides what to do with it. Unavailable: it
   // cannot be opened at all (missing directory, no permission).
+  //
+  // A file that cannot be opened for writing (read-only medium or directory) is
+  // opened read-only: its values are loaded and every write fails.
   OpenResult open(const std::string& path, std::unordered_map<std::string, StoredValue>& values);
   void close();
   bool isOpen() const { return db_ != nullptr; }
+  bool isReadOnly() const { return readOnly_; }
+
+  // Texts longer than this are neither written nor read back.
+  static constexpr std::size_t kMaxTextBytes = 16 << 20;
 
   // Writes all the given entries in one transaction; all or none land.
   bool write(const std::vector<std::pair<const std::string*, const StoredValue*>>& entries);
@@ -37,6 +44,8 @@ class StoreFile {
   const std::string& lastError() const { return lastError_; }
 
  private:
+  OpenResult openWith(const std::string& name, int flags,
+                      std::unordered_map<std::string, StoredValue>& values);
   OpenResult check();
   OpenResult checkSchema();
   OpenResult configure();
@@ -52,6 +61,7 @@ class StoreFile {
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   std::string lastError_;
+  bool readOnly_ = false;
 };
 
 }  // namespace engine

@@ -91,6 +91,47 @@ TEST(ParticleDescriptionTest, RefusesMalformedDescriptionsWithAReason) {
   }
 }
 
+std::string raw(const std::string& key, const std::string& kind, const std::string& text) {
+  return "<key>" + key + "</key><" + kind + ">" + text + "</" + kind + ">";
+}
+
+// Values whose conversion to float or int would be undefined, NaNs that pass
+// every comparison, and counts that exhaust memory or time.
+TEST(ParticleDescriptionTest, RefusesNumbersOutsideTheirRange) {
+  const struct {
+    std::string body;
+    const char* reasonMentions;
+  } cases[] = {
+      {raw("speed", "real", "1e30"), "\"speed\" is 1e+30, outside -100000 to 100000"},
+      {raw("gravityY", "real", "1e400"), "unreadable number"},
+      {raw("angle", "real", "inf"), "unreadable number"},
+      {raw("life", "real", "nan"), "\"life\" has the unreadable number \"nan\""},
+      {raw("duration", "real", "NaN"), "\"duration\" has the unreadable number"},
+      {raw("particleCount", "integer", "3e9"), "\"particleCount\" is 3e+09, outside 0 to 10000"},
+      {raw("particleCount", "integer", "2000000000"), "outside 0 to 10000"},
+      {raw("particleCount", "integer", "20000000") + raw("emissionRate", "real", "1e9"), "particleCount"},
+      {raw("emissionRate", "real", "1e9"), "\"emissionRate\" is 1e+09"},
+      {raw("particleCount", "integer", "10000") + raw("life", "real", "1e-30"),
+       "\"emissionRate\" (particleCount / life) is above 100000"},
+      {raw("startColor", "array", "<real>2</real><real>0</real><real>0</real><real>1</real>"), "startColor"},
+      {raw("endSizeVariance", "real", "-1e5"), "endSizeVariance"},
+      {raw("life", "real", "4000"), "\"life\" is 4000, outside -3600 to 3600"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    std::string error;
+    EXPECT_FALSE(engine::parseParticleDescription(plist(kTexture + c.body), &error));
+    EXPECT_NE(error.find(c.reasonMentions), std::string::npos) << error;
+  }
+  std::string error;
+  const auto largest = engine::parseParticleDescription(
+      plist(kTexture + raw("particleCount", "integer", "10000") + raw("emissionRate", "real", "100000") +
+            raw("startColorVariance", "array", "<real>-1</real><real>1</real><real>0</real><real>0</real>")),
+      &error);
+  ASSERT_TRUE(largest) << error;
+  EXPECT_EQ(largest->particleCount, 10000);
+}
+
 TEST(ParticleDescriptionTest, LoadingLogsOneLineForAMissingOrBrokenFile) {
   testsupport::TempDir assets("particles_test");
   assets.write("data/broken.plist", "<plist><dict><key>texture</key></dict></plist>");

@@ -103,19 +103,52 @@ TEST_F(DesktopHostTest, AddressReachesTheOpenerAsOneArgumentWithoutAShell) {
   EXPECT_EQ(host.requests()[0].address, address);
 }
 
-// A desktop has no store: a store page is refused, not reported as opened.
-TEST_F(DesktopHostTest, MalformedAndStoreAddressesAreRecordedButNotOpened) {
+// Only web pages reach the system opener; a file, a script, a shell or a path
+// it could open or run never does, and a refusal is answered as one.
+TEST_F(DesktopHostTest, OnlyWebAddressesAreOpened) {
   DesktopHost host("id", "1", opener_);
-  for (const std::string& address :
-       std::vector<std::string>{"", "--help", "-", "https://x/\nsecond", std::string("a\0b", 3),
-                                "market://details?id=com.example.other"})
-    EXPECT_FALSE(host.openAddress(address));
-  EXPECT_TRUE(host.openAddress("http://example.invalid/"));
-  EXPECT_EQ(waitForOpened(), "1\nhttp://example.invalid/" + std::string(1, '\0'));
-  EXPECT_EQ(host.requests().size(), 7u);
-  int refused = 0;
-  for (const auto& line : log_) refused += line.find("refusing") != std::string::npos;
-  EXPECT_EQ(refused, 6);
+  const std::vector<std::string> refused = {"",
+                                            "--help",
+                                            "-",
+                                            "https://x/\nsecond",
+                                            std::string("https://a\0b", 11),
+                                            "file:///etc/passwd",
+                                            "javascript:alert(1)",
+                                            "data:text/html,<b>x</b>",
+                                            "ssh://host",
+                                            "smb://host/share",
+                                            "/bin/sh",
+                                            "bin/sh",
+                                            "http:/bin/sh",
+                                            "https:///etc/passwd",
+                                            "httpsx://host",
+                                            "about:blank"};
+  for (const std::string& address : refused) EXPECT_FALSE(host.openAddress(address)) << address;
+  EXPECT_FALSE(host.openAddress("market://details?id=com.example.other"));
+  EXPECT_TRUE(host.openAddress("HTTPS://example.invalid/app.html?app=a&ver=1"));
+  EXPECT_EQ(waitForOpened(), "1\nHTTPS://example.invalid/app.html?app=a&ver=1" + std::string(1, '\0'));
+  EXPECT_EQ(host.requests().size(), refused.size() + 2);
+  int refusals = 0, storePages = 0;
+  for (const auto& line : log_) {
+    refusals += line.find("refusing") != std::string::npos;
+    storePages +=
+        line.find("not opening store page market://details?id=com.example.other") != std::string::npos;
+  }
+  EXPECT_EQ(refusals, static_cast<int>(refused.size()));
+  EXPECT_EQ(storePages, 1);
+}
+
+TEST_F(DesktopHostTest, TheOpenerIsFoundOnPath) {
+  const char* saved = std::getenv("PATH");
+  const std::string original = saved ? saved : "";
+  ::setenv("PATH", ("/nonexistent::" + directory_.string() + ":" + original).c_str(), 1);
+  std::string error;
+  const bool started = engine::launchDetached("opener", "https://example.invalid/", error);
+  ::setenv("PATH", original.c_str(), 1);
+  ASSERT_TRUE(started) << error;
+  EXPECT_EQ(waitForOpened(), "1\nhttps://example.invalid/" + std::string(1, '\0'));
+  EXPECT_FALSE(engine::launchDetached("tenarai-no-such-program", "x", error));
+  EXPECT_EQ(error, "No such file or directory");
 }
 
 TEST_F(DesktopHostTest, MissingOpenerIsLoggedAndTheGameGoesOn) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <csignal>
@@ -191,6 +192,59 @@ TEST_F(KeyValueStoreTest, FullDiskIsLoggedOnceAndTheValuesAreSavedOnceWritingWor
         std::_Exit(failures == 0 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// A key formatted from the wrong number of arguments comes out empty; such a
+// value used to be written and then lost on the next start.
+TEST_F(KeyValueStoreTest, TheEmptyKeyAndOversizedTextsAreRefusedWithALogLine) {
+  KeyValueStore store(path());
+  store.setText("name", "kept");
+  CapturedLog log;
+  EXPECT_FALSE(store.setInteger("", 5));
+  EXPECT_FALSE(store.setText("", "x"));
+  EXPECT_FALSE(store.setText("name", std::string(engine::StoreFile::kMaxTextBytes + 1, 'a')));
+  EXPECT_EQ(log.count("under the empty key is refused"), 2);
+  EXPECT_EQ(log.count("text for \"name\" is refused"), 1);
+  EXPECT_EQ(store.getInteger(""), 0);
+  EXPECT_FALSE(store.contains(""));
+  EXPECT_EQ(store.getText("name"), "kept");
+  EXPECT_FALSE(store.hasUnsavedValues());
+  EXPECT_TRUE(store.setText("largest", std::string(engine::StoreFile::kMaxTextBytes, 'b')));
+  store.close();
+  store.open(path());
+  EXPECT_EQ(store.size(), 2u);
+  EXPECT_EQ(store.getText("name"), "kept");
+  EXPECT_EQ(store.getText("largest").size(), engine::StoreFile::kMaxTextBytes);
+}
+
+// Root writes anywhere, so the child gives up root before it opens the store;
+// the directory is made read-only for an ordinary user as well.
+TEST_F(KeyValueStoreTest, AStoreInAReadOnlyDirectoryIsReadAndSavesAreKeptInMemory) {
+  {
+    KeyValueStore store(path());
+    store.setInteger("last1_12", 3);
+    store.setText("name", "hana");
+  }
+  ASSERT_FALSE(std::filesystem::exists(path() + "-wal"));
+  const std::string file = path();
+  const std::string directory = directory_.path().string();
+  EXPECT_EXIT(
+      {
+        std::filesystem::permissions(directory, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        CapturedLog log;
+        KeyValueStore store(file);
+        const bool read = store.getInteger("last1_12") == 3 && store.getText("name") == "hana";
+        const bool saved = store.setInteger("last1_12", 4) && store.getInteger("last1_12") == 4;
+        const bool logged = log.count("can only be read") == 1 && log.lines().size() == 1;
+        std::_Exit(read ? (saved ? (logged ? 0 : 6) : 5) : 4);
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::filesystem::permissions(directory, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+  KeyValueStore store(path());
+  EXPECT_EQ(store.getInteger("last1_12"), 3);
 }
 
 TEST_F(KeyValueStoreTest, SharedStoreOpensInTheWritableDirectoryCurrentWhenFirstUsed) {

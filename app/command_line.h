@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+// What the `tenarai` command line asks for. Every value has been checked; an
+// option not given keeps the default below.
+struct CommandLine {
+  int width = 540, height = 960;
+  bool headless = false;
+  bool help = false;
+  std::string script;
+  std::string outputDirectory = ".";
+  std::optional<std::string> dataDirectory;
+  std::optional<std::string> assetRoot;
+  std::optional<std::string> language;
+};
+
+// The options in `argv`, or nothing with the one message to show in `error`
+// (the caller exits with status 2).
+std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, std::string& error);
+
+void printUsage(FILE* to);
+
+// Larger than this, a script is refused unread.
+inline constexpr std::size_t kMaxScriptFileBytes = 1 << 20;
+
+// The text of a script file: a readable regular file of at most
+// kMaxScriptFileBytes. Nothing, with the reason in `error`, otherwise.
+std::optional<std::string> readScriptFile(const std::string& path, std::string& error);
