@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/core/node.h"
+#include "engine/render/sprite.h"
+
+// One thumbnail of the attempt strip: paper frame, the attempt's ink, the
+// stamp of its grade and its score in digits, centred on the layer's origin.
+//
+// The ink is not read by make(): the strip decodes it later, at the size it is
+// shown, through showInk() (a stored picture is 1 MB at full size and a strip
+// may hold hundreds).
+class ArchiveLayer : public engine::Layer {
+ public:
+  static ArchiveLayer* create() { return engine::create<ArchiveLayer>(); }
+  bool init() override;
+
+  // Fills the thumbnail of that attempt of the stored player and character.
+  void make(int attempt);
+  // Adds one digit sprite at (x, y); a negative digit shows its absolute value.
+  void setScore(int x, int y, int digit);
+
+  int attempt() const { return attempt_; }
+  int grade() const { return grade_; }
+  int stampVariant() const { return stampVariant_; }
+
+  // Reads the attempt picture from the file (never from a cached copy) at
+  // `pixelsAcross` pixels wide. A missing or unreadable picture leaves the
+  // thumbnail without ink and logs one line. Returns whether ink is shown.
+  bool showInk(int pixelsAcross);
+  // Frees the decoded ink; showInk brings it back.
+  void dropInk();
+  bool inkDecoded() const { return inkDecoded_; }
+  bool inkTried() const { return inkTried_; }
+  engine::Sprite* ink() const { return ink_; }
+
+  // Design points across of the ink as shown, and of its stored picture.
+  float inkDisplayWidth() const;
+
+  static constexpr int kFrameZ = 39;
+  static constexpr int kInkZ = 40;
+  static constexpr int kMarkZ = 41;
+
+ private:
+  int characterNo_ = 0;
+  int playerNo_ = 0;
+  int grade_ = 3;
+  int stampVariant_ = 0;
+  float fixRate_ = 1;
+  int attempt_ = 0;
+  engine::Sprite* ink_ = nullptr;
+  bool inkDecoded_ = false;
+  bool inkTried_ = false;
+};
