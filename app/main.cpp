@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "app/first_scene.h"
 #include "app/game_app.h"
 #include "engine/platform/desktop_runner.h"
 #include "engine/platform/files.h"
@@ -19,6 +20,8 @@ struct Options {
   bool headless = false;
   std::string script;
   std::string outputDirectory = ".";
+  int practiceCharacter = 0;  // --open-practice: 0 = the usual first screen
+  int player = 1;
 };
 
 // Screen sizes of common phones and tablets, in pixels, portrait.
@@ -33,6 +36,7 @@ void usage(FILE* to) {
       to,
       "usage: tenarai [--screen WIDTHxHEIGHT | --screen PRESET] [--data DIR] [--assets DIR] [--lang CODE]\n"
       "       tenarai --headless --script FILE [--out DIR] [options above]\n"
+      "  --open-practice N [--player 1|2]  open the practice page of character N (1 to 150) directly\n"
       "presets:");
   for (const auto& [name, size] : kPresets)
     std::fprintf(to, " %s (%dx%d)", name.c_str(), size.first, size.second);
@@ -50,6 +54,15 @@ bool parseScreen(const std::string& text, Options& options) {
   if (width < 64 || height < 64 || width > 8192 || height > 8192) return false;
   options.width = width;
   options.height = height;
+  return true;
+}
+
+bool parseNumber(const std::string& text, int lowest, int highest, int& value) {
+  int number = 0;
+  char extra = 0;
+  if (std::sscanf(text.c_str(), "%d%c", &number, &extra) != 1 || number < lowest || number > highest)
+    return false;
+  value = number;
   return true;
 }
 
@@ -93,12 +106,24 @@ int main(int argc, char** argv) {
       files.setAssetRoot(argv[++i]);
     } else if (arg == "--lang" && hasValue) {
       files.setDeviceLanguage(argv[++i]);
+    } else if (arg == "--open-practice" && hasValue) {
+      if (!parseNumber(argv[++i], 1, 150, options.practiceCharacter)) {
+        std::fprintf(stderr, "tenarai: bad character '%s': give a number from 1 to 150\n", argv[i]);
+        return 2;
+      }
+    } else if (arg == "--player" && hasValue) {
+      if (!parseNumber(argv[++i], 1, 2, options.player)) {
+        std::fprintf(stderr, "tenarai: bad player '%s': give 1 or 2\n", argv[i]);
+        return 2;
+      }
     } else {
       std::fprintf(stderr, "tenarai: unknown or incomplete option '%s'\n", arg.c_str());
       usage(stderr);
       return 2;
     }
   }
+
+  if (options.practiceCharacter != 0) openPracticeFirst(options.player, options.practiceCharacter);
 
   if (!options.headless) {
     if (!engine::displayAvailable()) {

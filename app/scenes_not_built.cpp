@@ -11,4 +11,3 @@ engine::Scene* createMenuScene() { return engine::Scene::create(); }
 
 engine::Scene* createSettingsScene() { return engine::Scene::create(); }
 
-engine::Scene* createPracticeScene() { return engine::Scene::create(); }
