@@ -23,18 +23,16 @@ class ArchiveLayer : public engine::Layer {
   int grade() const { return grade_; }
   int stampVariant() const { return stampVariant_; }
 
-  // Reads the attempt picture from the file (never from a cached copy) at
-  // `pixelsAcross` pixels wide. A missing or unreadable picture leaves the
-  // thumbnail without ink and logs one line. Returns whether ink is shown.
-  bool showInk(int pixelsAcross);
+  // Reads the attempt picture from its file (never from a cached copy) and
+  // keeps it at the pixel size it is shown at on a screen of `pixelsPerPoint`.
+  // A missing or unreadable picture leaves the thumbnail without ink and logs
+  // one line; it is not read again. Returns whether ink is shown.
+  bool showInk(float pixelsPerPoint);
   // Frees the decoded ink; showInk brings it back.
   void dropInk();
-  bool inkDecoded() const { return inkDecoded_; }
+  bool inkShown() const { return inkShown_; }
   bool inkTried() const { return inkTried_; }
   engine::Sprite* ink() const { return ink_; }
-
-  // Design points across of the ink as shown, and of its stored picture.
-  float inkDisplayWidth() const;
 
   static constexpr int kFrameZ = 39;
   static constexpr int kInkZ = 40;
@@ -48,6 +46,6 @@ class ArchiveLayer : public engine::Layer {
   float fixRate_ = 1;
   int attempt_ = 0;
   engine::Sprite* ink_ = nullptr;
-  bool inkDecoded_ = false;
+  bool inkShown_ = false;
   bool inkTried_ = false;
 };

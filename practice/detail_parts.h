@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/geometry.h"
-#include "engine/core/input.h"
 #include "engine/core/node.h"
 #include "engine/render/sprite.h"
 #include "engine/text/label.h"
@@ -29,7 +28,7 @@ class DetailPartsDelegate {
 // character picture, the remaining-time counter, the retry, previous, next and
 // back buttons. It owns no practice logic: every press goes to the delegate.
 // It also starts the page's music, preloads its effects and plays them on
-// request. The Escape and Backspace keys do what the back button does.
+// request.
 class DetailParts : public engine::Layer {
  public:
   static DetailParts* create() { return engine::create<DetailParts>(); }
@@ -71,5 +70,4 @@ class DetailParts : public engine::Layer {
   engine::Label* timeLbl_ = nullptr;
   engine::Sprite* titleImg_ = nullptr;
   DetailPartsDelegate* delegate_ = nullptr;
-  engine::Ptr<engine::KeyListener> keyListener_;
 };

@@ -1,0 +1,144 @@
+#include "practice/detail_parts.h"
+
+#include <algorithm>
+
+#include "app/save_data.h"
+#include "app/save_keys.h"
+#include "app/scenes.h"
+#include "app/screen_fit.h"
+#include "engine/audio/audio.h"
+#include "engine/core/director.h"
+
+namespace {
+
+constexpr const char* kFont = "Yu Mincho Demibold.ttf";
+constexpr const char* kMusic = "detailBgm.mp3";
+constexpr const char* kClick = "click.mp3";
+constexpr engine::Color3 kCaptionColour{87, 87, 87};
+constexpr engine::Color3 kCounterColour{173, 146, 115};
+// The labels are rendered at twice their shown size and scaled down, for sharper glyphs.
+constexpr float kLabelScale = 0.5f;
+constexpr float kFadeSeconds = 0.5f;
+
+engine::Menu* menuOf(engine::MenuItem* item) {
+  engine::Menu* menu = engine::Menu::create({item});
+  menu->setPosition(0, 0);
+  return menu;
+}
+
+engine::Label* centredLabel(const std::string& text, float size, engine::Color3 colour, engine::Vec2 at) {
+  engine::Label* label = engine::Label::createWithFontFile(text, kFont, size, {}, engine::HAlign::Center,
+                                                           engine::VAlign::Center);
+  label->setColor(colour);
+  label->setScale(kLabelScale);
+  label->setPosition(at);
+  return label;
+}
+
+}  // namespace
+
+bool DetailParts::init() {
+  if (!Layer::init()) return false;
+  const ScreenFit fit = ScreenFit::current();
+  fixRate_ = fit.fixRate;
+  visibleCenter_ = fit.visibleCenter;
+  frameSize_ = engine::Sprite::create("frame.png")->contentSize();
+  prepareSound();
+  return true;
+}
+
+void DetailParts::makeInterface() {
+  const ScreenFit fit = ScreenFit::current();
+  const float s = fixRate_, W = fit.visibleSize.width, H = fit.visibleSize.height;
+  const float Ox = fit.visibleOrigin.x, Cx = visibleCenter_.x, Cy = visibleCenter_.y;
+  const float Fw = frameSize_.width, Fh = frameSize_.height;
+  // On screens wider than 2:3 the design top lies above the screen, so
+  // everything that hangs from the top hangs from the visible top instead.
+  const float top = fit.visibleOrigin.y + H;
+  const float band = (top - 42 * s) - (Cy + Fh / 2);
+  const float bandMiddle = Cy + Fh / 2 + band / 2;
+
+  engine::Sprite* background = engine::Sprite::create("back1.png");
+  background->setPosition(Cx, Cy);
+  // The paper background is drawn for 2:3; on taller screens it would leave bare stripes.
+  const engine::Size picture = background->contentSize();
+  if (picture.width > 0 && picture.height > 0)
+    background->setScale(std::max({1.0f, W / picture.width, H / picture.height}));
+  addChild(background, 0);
+
+  engine::Sprite* banner = engine::Sprite::create("back2.png");
+  banner->setAnchorPoint({0.5f, 1.0f});
+  banner->setPosition(Cx, top);
+  addChild(banner, 0);
+
+  engine::MenuItemImage* back = engine::MenuItemImage::create(
+      "backBtn.png", "backBtn.png", [this](engine::MenuItem* item) { backMenu(item); });
+  back->setPosition(Ox + W * 290 / 320, (1 - s) * 13 + top - H + H * 464 / 480);
+  addChild(menuOf(back), 1, kBackMenuTag);
+
+  const float captionX = Cx - Fw / 2 + W * 22 / 320;
+  addChild(centredLabel("残り", 26 * s, kCaptionColour, {captionX, bandMiddle}), 1);
+  timeLbl_ = centredLabel("", 40 * s, kCounterColour, {captionX + W * 25 / 320, bandMiddle});
+  addChild(timeLbl_, 1);
+
+  titleImg_ = engine::Sprite::create();
+  titleImg_->setPosition(Cx, bandMiddle + 10 * s);
+  titleImg_->setScale(1.3f * s);
+  addChild(titleImg_, 0);
+
+  engine::MenuItemImage* retryItem = engine::MenuItemImage::create(
+      "saikaiBtn.png", "saikaiBtn.png", [this](engine::MenuItem* item) { retryDelegate(item); });
+  retryItem->setPosition(Ox + 40, 80);
+  addChild(menuOf(retryItem), 200, kPageButtonsTag);
+
+  engine::MenuItemImage* previous = engine::MenuItemImage::create(
+      "btn_left.png", "btn_left.png", [this](engine::MenuItem* item) { prevMojiDelegate(item); });
+  previous->setPosition(Ox + 20, Cy + H * 20 / 480);
+  addChild(menuOf(previous), 200, kPageButtonsTag);
+
+  engine::MenuItemImage* next = engine::MenuItemImage::create(
+      "btn_right.png", "btn_right.png", [this](engine::MenuItem* item) { nextMojiDelegate(item); });
+  next->setPosition(Ox + W * 300 / 320, Cy + H * 20 / 480);
+  addChild(menuOf(next), 200, kPageButtonsTag);
+}
+
+void DetailParts::playSound(const std::string& name) {
+  engine::Audio::instance().playEffect(name, 1.0f, 0.0f, 1.0f);
+}
+
+void DetailParts::prepareSound() {
+  engine::Audio& audio = engine::Audio::instance();
+  audio.playMusic(kMusic, false);
+  for (const char* effect : {"click.mp3", "move.mp3", "page.mp3", "stamp.mp3", "evaluate1.mp3",
+                             "evaluate2.mp3", "evaluate3.mp3", "evaluate4.mp3"})
+    audio.preloadEffect(effect);
+}
+
+void DetailParts::retryDelegate(engine::MenuItem*) {
+  if (delegate_) delegate_->retry();
+}
+
+void DetailParts::nextMojiDelegate(engine::MenuItem*) {
+  if (delegate_) delegate_->nextMoji();
+}
+
+void DetailParts::prevMojiDelegate(engine::MenuItem*) {
+  if (delegate_) delegate_->prevMoji();
+}
+
+void DetailParts::trashMojiDelegate(engine::MenuItem*) {
+  if (delegate_) delegate_->trashMoji();
+}
+
+void DetailParts::clearCanvasDelegate() {
+  if (delegate_) delegate_->clearCanvas();
+}
+
+void DetailParts::backMenu(engine::MenuItem*) {
+  if (isHolding_) return;
+  clearCanvasDelegate();
+  SaveData::saveInt(save_keys::leftByBack(), 1);
+  engine::Audio::instance().stopMusic(true);
+  playSound(kClick);
+  engine::Director::instance().replaceScene(createMenuScene(), kFadeSeconds);
+}
