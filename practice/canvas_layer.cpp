@@ -245,7 +245,13 @@ void CanvasLayer::saveScreenshot(int attempt) {
   // upside down, which is how attempt pictures are stored. Centred, so the
   // paper's ink stays whole whatever the picture's extra margins.
   engine::Sprite* ink = engine::Sprite::createWithTexture(inkTarget_->texture());
-  ink->setPosition(size.width / 2, size.height / 2);
+  // On a whole pixel, so that the ink is copied, not resampled.
+  const float pixelsPerPoint = engine::Director::instance().contentScaleFactor();
+  const auto centredOnPixels = [pixelsPerPoint](int outer, int inner) {
+    return (std::floor((outer - inner) / 2.0f) + inner / 2.0f) / pixelsPerPoint;
+  };
+  ink->setPosition(centredOnPixels(picture->pixelWidth(), inkTarget_->pixelWidth()),
+                   centredOnPixels(picture->pixelHeight(), inkTarget_->pixelHeight()));
   picture->begin();
   picture->drawNode(ink);
   picture->end();
