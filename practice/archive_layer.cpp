@@ -12,6 +12,7 @@
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
+#include "engine/render/pending_writes.h"
 #include "engine/render/texture.h"
 #include "practice/shrunk_image.h"
 
@@ -84,9 +85,11 @@ void ArchiveLayer::setScore(int x, int y, int digit) {
 
 bool ArchiveLayer::showInk(float pixelsPerPoint) {
   if (inkShown_ || inkTried_ || !ink_) return inkShown_;
-  inkTried_ = true;
   const std::string path = engine::Files::instance().writableDirectory() +
                            formatted("paper%d_%d_%d.png", playerNo_, characterNo_, attempt_);
+  // Still being written: come back in a later frame rather than wait for the disk.
+  if (engine::PendingWrites::instance().isPending(path)) return false;
+  inkTried_ = true;
   const engine::Image picture = engine::decodeImageFile(path);
   if (picture.empty()) {
     engine::log("attempt %d: picture %s missing or unreadable, thumbnail shown without ink", attempt_,

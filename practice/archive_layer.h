@@ -26,7 +26,8 @@ class ArchiveLayer : public engine::Layer {
   // Reads the attempt picture from its file (never from a cached copy) and
   // keeps it at the pixel size it is shown at on a screen of `pixelsPerPoint`.
   // A missing or unreadable picture leaves the thumbnail without ink and logs
-  // one line; it is not read again. Returns whether ink is shown.
+  // one line; it is not read again. A picture still being written is left for
+  // a later call. Returns whether ink is shown.
   bool showInk(float pixelsPerPoint);
   // Frees the decoded ink; showInk brings it back.
   void dropInk();

@@ -19,6 +19,8 @@ constexpr engine::Color3 kCounterColour{173, 146, 115};
 // The labels are rendered at twice their shown size and scaled down, for sharper glyphs.
 constexpr float kLabelScale = 0.5f;
 constexpr float kFadeSeconds = 0.5f;
+// Points between the banner and the paper on a 2:3 screen, per unit of fixRate.
+constexpr float kDesignRoom = 46;
 
 engine::Menu* menuOf(engine::MenuItem* item) {
   engine::Menu* menu = engine::Menu::create({item});
@@ -56,7 +58,7 @@ void DetailParts::makeInterface() {
   // everything that hangs from the top hangs from the visible top instead.
   const float top = fit.visibleOrigin.y + H;
   const float band = (top - 42 * s) - (Cy + Fh / 2);
-  const float bandMiddle = Cy + Fh / 2 + band / 2;
+  float bandMiddle = Cy + Fh / 2 + band / 2;
 
   engine::Sprite* background = engine::Sprite::create("back1.png");
   background->setPosition(Cx, Cy);
@@ -71,9 +73,21 @@ void DetailParts::makeInterface() {
   banner->setPosition(Cx, top);
   addChild(banner, 0);
 
+  // On 2:3 and taller screens the character picture and the counter have
+  // kDesignRoom·s points between the banner and the paper. Screens wider than
+  // that (3:4) leave less: there the picture shrinks to the room left and
+  // everything sits in its middle, instead of running into banner and paper.
+  const float paperTop = Cy + H * 20 / 480 + Fh / 2;
+  const float room = (top - banner->contentSize().height) - paperTop;
+  float titleScale = 1.3f * s, titleY = bandMiddle + 10 * s;
+  if (room < (kDesignRoom - 0.5f) * s) {
+    bandMiddle = titleY = paperTop + std::max(room, 0.0f) / 2;
+    titleScale *= std::max(room, 0.0f) / (kDesignRoom * s);
+  }
+
   engine::MenuItemImage* back = engine::MenuItemImage::create(
       "backBtn.png", "backBtn.png", [this](engine::MenuItem* item) { backMenu(item); });
-  back->setPosition(Ox + W * 290 / 320, (1 - s) * 13 + top - H + H * 464 / 480);
+  back->setPosition(Ox + W * 290 / 320, fit.visibleOrigin.y + (1 - s) * 13 + H * 464 / 480);
   addChild(menuOf(back), 1, kBackMenuTag);
 
   const float captionX = Cx - Fw / 2 + W * 22 / 320;
@@ -82,8 +96,8 @@ void DetailParts::makeInterface() {
   addChild(timeLbl_, 1);
 
   titleImg_ = engine::Sprite::create();
-  titleImg_->setPosition(Cx, bandMiddle + 10 * s);
-  titleImg_->setScale(1.3f * s);
+  titleImg_->setPosition(Cx, titleY);
+  titleImg_->setScale(titleScale);
   addChild(titleImg_, 0);
 
   engine::MenuItemImage* retryItem = engine::MenuItemImage::create(

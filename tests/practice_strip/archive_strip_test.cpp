@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <vector>
 
 #include "engine/platform/log.h"
 #include "engine/render/image_cache.h"
+#include "engine/render/pending_writes.h"
 #include "engine/ui/scroll_view.h"
 #include "practice/archive_scroll_layer.h"
 #include "practice/shrunk_image.h"
@@ -226,6 +228,28 @@ TEST_F(ArchiveStripTest, AThumbnailWithoutItsPictureShowsFrameStampAndDigits) {
     });
     EXPECT_EQ(mentions, 1);
   }
+}
+
+TEST_F(ArchiveStripTest, APictureStillBeingWrittenIsReadOnceItLands) {
+  storeAttempt(1, 90);
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  engine::PendingWrites::instance().submit(paperPath(1), [&, released] {
+    released.wait();
+    engine::Image image(64, 64);
+    for (int y = 16; y < 48; ++y)
+      for (int x = 16; x < 48; ++x) image.at(x, y)[3] = 255;
+    return engine::encodePng(image, true);
+  });
+  testsupport::LogCapture log;
+  runStrip();
+  frames(3);
+  EXPECT_FALSE(thumbnail(1)->inkTried());
+  EXPECT_TRUE(log.lines.empty());
+  release.set_value();
+  engine::PendingWrites::instance().waitForAll();
+  frames(1);
+  EXPECT_TRUE(thumbnail(1)->inkShown());
 }
 
 TEST_F(ArchiveStripTest, InkIsReadOnePictureAFrameNearTheWindowAndFreedFarFromIt) {

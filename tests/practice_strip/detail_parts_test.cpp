@@ -120,6 +120,7 @@ TEST_F(DetailPartsTest, ControlsStandByTheVisibleEdges) {
   struct Screen {
     int width, height;
   };
+  float designFill = 0;
   for (const Screen screen : {Screen{640, 960}, Screen{1080, 1920}, Screen{1536, 2048}}) {
     SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height);
     useScreen(screen.width, screen.height);
@@ -138,7 +139,24 @@ TEST_F(DetailPartsTest, ControlsStandByTheVisibleEdges) {
     EXPECT_LE(backBox.maxY(), top + 1e-3);
     EXPECT_GT(backBox.minY(), top - 40);
     EXPECT_LE(backBox.maxX(), left + f.visibleSize.width + 1e-3);
-    EXPECT_EQ(parts_->getTitleImg()->scaleX(), 1.3f * s);
+    // The character picture keeps its size where the band between banner and paper has the room
+    // it has on 2:3; where it has less (3:4) it fills the band in the same proportion, centred.
+    engine::Sprite* title = parts_->getTitleImg();
+    title->setTexture("character/ca1.png");
+    const float paperTop = f.visibleCenter.y + f.visibleSize.height * 20 / 480 +
+                           engine::Sprite::create("frame.png")->contentSize().height / 2;
+    const float bannerBottom = top - engine::Sprite::create("back2.png")->contentSize().height;
+    const engine::Rect box = title->boundingBox();
+    const float fill = box.size.height / (bannerBottom - paperTop);
+    if (screen.width == 640) designFill = fill;
+    if (screen.width == 1536) {
+      EXPECT_NEAR(fill, designFill, 0.02f);
+      EXPECT_NEAR(box.minY() + box.size.height / 2, (paperTop + bannerBottom) / 2, 1e-3);
+      EXPECT_GT(parts_->getTimeLbl()->position().y, paperTop);
+      EXPECT_LT(parts_->getTimeLbl()->position().y, bannerBottom);
+    } else {
+      EXPECT_FLOAT_EQ(title->scaleX(), 1.3f * s);
+    }
     EXPECT_EQ(parts_->getTimeLbl()->scaleX(), 0.5f);
     EXPECT_EQ(parts_->getTimeLbl()->color(), (engine::Color3{173, 146, 115}));
   }
