@@ -191,5 +191,8 @@ bool ArchiveScrollLayer::touchBegan(const engine::Touch& touch) {
 void ArchiveScrollLayer::touchEnded(const engine::Touch& touch) {
   if (touch.location.distance(touch.startLocation) >= kTapSlop) return;
   const int attempt = attemptAt(touch.location);
-  if (attempt > 0 && onTap_) onTap_(attempt);
+  if (attempt <= 0 || !onTap_) return;
+  // The page may rebuild the strip in answer; the call must not run on a freed copy.
+  const TapCallback tap = onTap_;
+  tap(attempt);
 }
