@@ -189,6 +189,8 @@ void Detail::load(float) {
   makeStamp(0, {fit.visibleCenter.x + geometry_.frameSize.width / 2 - fit.visibleOrigin.x,
                 fit.visibleCenter.y + fit.fixRate * 150});
   scheduleOnce([this](float dt) { showScore(dt); }, 1.0f, "showScore");
+  // The guide can be toggled on a stored attempt as on a fresh one.
+  canvas_->getGuideMenu()->setVisible(true);
   canvas_->showGuide();
   canvas_->showCheck();
 }

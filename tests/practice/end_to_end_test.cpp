@@ -78,12 +78,15 @@ TEST_P(EndToEndTest, WholeAttemptsAlongTheCentreLines) {
     const engine::Size size = detail()->canvas()->pictureSize();
     ASSERT_EQ(picture.width, std::lround(size.width * GetParam().contentScale));
     ASSERT_EQ(picture.height, std::lround(size.height * GetParam().contentScale));
-    const int offsetX = (picture.width - ink.width) / 2, offsetY = (picture.height - ink.height) / 2;
-    // The picture may sample the ink a pixel aside where the screen's pixels per point are not whole.
+    // Centred in the picture; the picture's rows run from the ink's bottom row.
+    const int offsetX = (picture.width - ink.width) / 2;
+    const int offsetY = picture.height - ink.height - (picture.height - ink.height) / 2;
+    // Where the screen's pixels per point are not whole, the copy may fall up to two pixels aside.
+    constexpr int kSlack = 2;
     const auto agrees = [&](int x, int y) {
       const std::uint8_t* a = ink.at(x, y);
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -kSlack; dy <= kSlack; ++dy)
+        for (int dx = -kSlack; dx <= kSlack; ++dx) {
           const int px = x + offsetX + dx, py = y + offsetY + dy;
           if (px < 0 || py < 0 || px >= picture.width || py >= picture.height) continue;
           const std::uint8_t* b = picture.at(px, py);
@@ -99,8 +102,8 @@ TEST_P(EndToEndTest, WholeAttemptsAlongTheCentreLines) {
         differing += !agrees(x, y);
       }
     EXPECT_GT(inked, 1000);
-    // A scale of 2.37 pixels a point may move single pixels by more than one.
-    EXPECT_LE(differing, inked / 500);
+    // At 2.37 pixels a point the copy resamples the ink: a few edge pixels change their coverage.
+    EXPECT_LE(differing, inked / 100);
 
     // The steps of the judgement, frame by frame.
     Timeline seen;

@@ -11,6 +11,7 @@
 #include "engine/core/director.h"
 #include "engine/core/ref.h"
 #include "engine/platform/files.h"
+#include "engine/render/image_cache.h"
 #include "engine/render/pending_writes.h"
 #include "engine/render/renderer.h"
 #include "engine/store/key_value_store.h"
@@ -29,6 +30,8 @@ void PracticeTest::SetUp() {
   engine::Files::instance().setWritableDirectory(directory_.string());
   engine::KeyValueStore::closeShared();
   globalShared::goodCounter = 0;
+  // Pictures take their size from the screen they are loaded on: none may outlive its screen.
+  engine::ImageCache::instance().clear();
   NativeLauncher::setHost(std::make_unique<RecordingHost>(&hostCalls));
 }
 
