@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <random>
 #include <string>
 
 #include "app/save_data.h"
@@ -18,7 +18,10 @@
 
 namespace {
 
-// The frame picture is drawn for a 260-point paper; a thumbnail shows it 72.5 points wide.
+// A thumbnail shows the paper 72.5/260 of its size. Stored pictures, like the
+// frame, already measure in points of this screen (their pixels over the
+// content scale, which follows the screen width), so the ink takes the frame's
+// scale and fills its frame alike on every screen.
 constexpr float kThumbnailScale = 72.5f / 260;
 
 int gradeOf(int score) {
@@ -27,9 +30,16 @@ int gradeOf(int score) {
   return 3;
 }
 
-int randomVariant() {
-  static std::minstd_rand engine{std::random_device{}()};
-  return std::uniform_int_distribution<int>(0, 2)(engine);
+// Which of a grade's three stamps an attempt shows: spread over the attempts
+// like a random pick, but the same on every build, so that a scripted session
+// draws the same strip each time.
+int variantOf(int player, int character, int attempt) {
+  std::uint32_t mixed = static_cast<std::uint32_t>(attempt) * 2654435761u;
+  mixed ^= static_cast<std::uint32_t>(character) * 40503u + static_cast<std::uint32_t>(player);
+  mixed ^= mixed >> 15;
+  mixed *= 2246822519u;
+  mixed ^= mixed >> 13;
+  return static_cast<int>(mixed % 3);
 }
 
 std::string formatted(const char* pattern, int a, int b = 0, int c = 0) {
@@ -64,7 +74,7 @@ void ArchiveLayer::make(int attempt) {
   addChild(ink_, kInkZ);
 
   grade_ = gradeOf(score);
-  stampVariant_ = randomVariant();
+  stampVariant_ = variantOf(playerNo_, characterNo_, attempt);
   engine::Sprite* stamp =
       engine::Sprite::create(formatted("stamp/stamp%d_%d.png", grade_, stampVariant_ + 1));
   stamp->setPosition(ScreenFit::current().visibleSize.width * 25 / 320, 30 * s);
@@ -84,28 +94,41 @@ void ArchiveLayer::setScore(int x, int y, int digit) {
 }
 
 bool ArchiveLayer::showInk(float pixelsPerPoint) {
-  if (inkShown_ || inkTried_ || !ink_) return inkShown_;
-  const std::string path = engine::Files::instance().writableDirectory() +
-                           formatted("paper%d_%d_%d.png", playerNo_, characterNo_, attempt_);
-  // Still being written: come back in a later frame rather than wait for the disk.
-  if (engine::PendingWrites::instance().isPending(path)) return false;
-  inkTried_ = true;
-  const engine::Image picture = engine::decodeImageFile(path);
-  if (picture.empty()) {
-    engine::log("attempt %d: picture %s missing or unreadable, thumbnail shown without ink", attempt_,
-                path.c_str());
-    return false;
+  if (inkShown_ || !ink_) return inkShown_;
+  if (pending_.valid()) {
+    const ReadInk read = pending_.get();
+    if (read.shrunk.empty()) {
+      engine::log("attempt %d: picture %s missing or unreadable, thumbnail shown without ink", attempt_,
+                  picturePath_.c_str());
+      return false;
+    }
+    ink_->setTexture(engine::Texture::create(read.shrunk));
+    // Shown as the stored picture would be at the thumbnail's scale, whatever its pixels now.
+    const float shownPerPixel = kThumbnailScale / engine::Director::instance().contentScaleFactor();
+    ink_->setScaleX(shownPerPixel * static_cast<float>(read.width) / ink_->contentSize().width);
+    ink_->setScaleY(shownPerPixel * static_cast<float>(read.height) / ink_->contentSize().height);
+    inkShown_ = true;
+    return true;
   }
-  const float contentScale = engine::Director::instance().contentScaleFactor();
-  const float shownWidth = picture.width / contentScale * fixRate_ * kThumbnailScale;
-  const float shownHeight = picture.height / contentScale * fixRate_ * kThumbnailScale;
-  const int width = std::max(1, static_cast<int>(std::ceil(shownWidth * pixelsPerPoint)));
-  const int height = std::max(1, static_cast<int>(std::ceil(shownHeight * pixelsPerPoint)));
-  ink_->setTexture(engine::Texture::create(shrunkImage(picture, width, height)));
-  ink_->setScaleX(shownWidth / ink_->contentSize().width);
-  ink_->setScaleY(shownHeight / ink_->contentSize().height);
-  inkShown_ = true;
-  return true;
+  if (inkTried_) return false;
+  inkTried_ = true;
+  picturePath_ = engine::Files::instance().writableDirectory() +
+                 formatted("paper%d_%d_%d.png", playerNo_, characterNo_, attempt_);
+  // Pixels of the screen per pixel of the stored picture, as the thumbnail shows it.
+  const float reduction =
+      kThumbnailScale * pixelsPerPoint / engine::Director::instance().contentScaleFactor();
+  pending_ = std::async(std::launch::async, [path = picturePath_, reduction] {
+    // A picture the judgement is still writing is read once it is complete.
+    engine::PendingWrites::waitFor(path);
+    const engine::Image picture = engine::decodeImageFile(path);
+    if (picture.empty()) return ReadInk{};
+    const auto shrunkSide = [&](int side) {
+      return std::max(1, static_cast<int>(std::ceil(side * reduction)));
+    };
+    return ReadInk{shrunkImage(picture, shrunkSide(picture.width), shrunkSide(picture.height)), picture.width,
+                   picture.height};
+  });
+  return false;
 }
 
 void ArchiveLayer::dropInk() {

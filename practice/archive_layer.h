@@ -1,6 +1,10 @@
 #pragma once
 
+#include <future>
+#include <string>
+
 #include "engine/core/node.h"
+#include "engine/render/image.h"
 #include "engine/render/sprite.h"
 
 // One thumbnail of the attempt strip: paper frame, the attempt's ink, the
@@ -23,15 +27,19 @@ class ArchiveLayer : public engine::Layer {
   int grade() const { return grade_; }
   int stampVariant() const { return stampVariant_; }
 
-  // Reads the attempt picture from its file (never from a cached copy) and
-  // keeps it at the pixel size it is shown at on a screen of `pixelsPerPoint`.
-  // A missing or unreadable picture leaves the thumbnail without ink and logs
-  // one line; it is not read again. A picture still being written is left for
-  // a later call. Returns whether ink is shown.
+  // Ink in two steps, so the frame loop never decodes. The first call starts
+  // reading the attempt picture on a worker thread, from its file (never from
+  // a cached copy), shrunk to the pixels it covers on a screen of
+  // `pixelsPerPoint`. The next call, a frame later, puts it on the thumbnail,
+  // waiting only if the worker has not finished in a frame's time (never in
+  // play; in headless runs, whose frames take no time, this keeps them
+  // repeatable). A missing or unreadable picture leaves the thumbnail without
+  // ink and logs one line; it is not read again. Returns whether ink is shown.
   bool showInk(float pixelsPerPoint);
   // Frees the decoded ink; showInk brings it back.
   void dropInk();
   bool inkShown() const { return inkShown_; }
+  bool inkLoading() const { return pending_.valid(); }
   bool inkTried() const { return inkTried_; }
   engine::Sprite* ink() const { return ink_; }
 
@@ -48,5 +56,12 @@ class ArchiveLayer : public engine::Layer {
   int attempt_ = 0;
   engine::Sprite* ink_ = nullptr;
   bool inkShown_ = false;
+  // The shrunk ink and the stored picture's width and height, from the worker.
+  struct ReadInk {
+    engine::Image shrunk;
+    int width = 0, height = 0;
+  };
+  std::future<ReadInk> pending_;
+  std::string picturePath_;
   bool inkTried_ = false;
 };

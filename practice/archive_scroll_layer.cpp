@@ -152,6 +152,8 @@ void ArchiveScrollLayer::update(float) {
   for (engine::Node* child : children()) {
     auto* thumbnail = dynamic_cast<ArchiveLayer*>(child);
     if (!thumbnail) continue;
+    // Ink started in the last frame lands now, so one picture is read per frame.
+    if (thumbnail->inkLoading()) thumbnail->showInk(pixelsPerPoint());
     const float x = thumbnail->position().x;
     // How far the slot lies outside the window; 0 when any of it is inside.
     const float outside = std::max({0.0f, shown.minX() - (x + half), (x - half) - shown.maxX()});
@@ -164,6 +166,7 @@ void ArchiveScrollLayer::update(float) {
       nextDistance = outside;
     }
   }
+  // Nearest the window first.
   if (next) next->showInk(pixelsPerPoint());
 }
 

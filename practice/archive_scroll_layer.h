@@ -11,7 +11,7 @@
 // stored player and character, the newest on the left, one slot of 70·s each.
 // It is the container of the page's horizontal scroll view.
 //
-// Thumbnail ink is decoded lazily, one picture per frame, those in the scroll
+// Thumbnail ink is read lazily on a worker, one picture per frame, those in the scroll
 // view's window first; ink far outside the window is freed again, so memory
 // stays flat however many attempts are stored.
 //

@@ -1,7 +1,7 @@
 // Building the practice page of a character with 0, 20 and 200 stored
 // attempts at 1080 × 1920: the time to make the page, the longest frame while
 // the strip's ink is read, and the heap and resident memory the page holds
-// once the strip has settled.
+// once the strip has settled; and the cost of one thumbnail's ink.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -23,6 +23,7 @@
 #include "engine/render/image_cache.h"
 #include "engine/render/png_codec.h"
 #include "engine/store/key_value_store.h"
+#include "practice/archive_layer.h"
 
 namespace {
 
@@ -131,6 +132,22 @@ void BM_PracticePageBuild(benchmark::State& state) {
   state.counters["rss_growth_MB"] = residentGrowth;
   state.counters["longest_frame_ms"] = longestFrame;
 }
+
+// One stored picture read and shrunk to the size its thumbnail is shown at:
+// the worker's share of one thumbnail's ink (the frame loop only makes the
+// small texture).
+void BM_ThumbnailInk(benchmark::State& state) {
+  Stage stage(1);
+  const float pixelsPerPoint = 1080.0f / stage.director.visibleSize().width;
+  for (auto _ : state) {
+    ArchiveLayer* thumbnail = ArchiveLayer::create();
+    thumbnail->make(1);
+    thumbnail->showInk(pixelsPerPoint);
+    benchmark::DoNotOptimize(thumbnail->showInk(pixelsPerPoint));
+    engine::ReleasePool::drain();
+  }
+}
+BENCHMARK(BM_ThumbnailInk)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_PracticePageBuild)
     ->Arg(0)

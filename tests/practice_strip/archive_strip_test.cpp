@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <future>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/log.h"
@@ -148,6 +149,19 @@ TEST_F(ArchiveStripTest, DigitsAndStampFollowTheScore) {
   }
 }
 
+TEST_F(ArchiveStripTest, StampVariantsSpreadOverAttemptsAndRepeatOnARebuild) {
+  constexpr int kStored = 30;
+  for (int attempt = 1; attempt <= kStored; ++attempt) storeAttempt(attempt, 90);
+  runStrip();
+  std::vector<int> variants;
+  for (int attempt = 1; attempt <= kStored; ++attempt) variants.push_back(thumbnail(attempt)->stampVariant());
+  for (const int variant : {0, 1, 2})
+    EXPECT_GE(std::count(variants.begin(), variants.end(), variant), 5) << variant;
+  runStrip();
+  for (int attempt = 1; attempt <= kStored; ++attempt)
+    EXPECT_EQ(thumbnail(attempt)->stampVariant(), variants[attempt - 1]);
+}
+
 TEST_F(ArchiveStripTest, DigitPlacesAreTruncatedOnANarrowScreen) {
   useScreen(1080, 1920);
   storeAttempt(1, 100);
@@ -167,16 +181,18 @@ TEST_F(ArchiveStripTest, InkIsDecodedAtTheSizeItIsShown) {
   for (const Screen screen : kScreens) {
     SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height);
     useScreen(screen.width, screen.height);
-    const float k = director().contentScaleFactor(), s = fit().fixRate;
+    const float k = director().contentScaleFactor();
     const float paperPoints = engine::Sprite::create("frame.png")->contentSize().width;
     const int picturePixels = static_cast<int>(paperPoints * k);
     writePaper(1, {20, 20, 20, 255}, picturePixels);
     storeAttempt(1, 90);
     runStrip();
-    frames(1);
+    frames(2);
     const ArchiveLayer& t = *thumbnail(1);
     ASSERT_TRUE(t.inkShown());
-    const float shown = picturePixels / k * s * 72.5f / 260;
+    // The ink fills its frame alike on every screen: both are shown at 72.5/260 of their size.
+    const float shown = picturePixels / k * 72.5f / 260;
+    EXPECT_NEAR(shown, paperPoints * 72.5f / 260, 0.5f);
     EXPECT_NEAR(t.ink()->contentSize().width * t.ink()->scaleX(), shown, 1e-2);
     EXPECT_NEAR(t.ink()->contentSize().height * t.ink()->scaleY(), shown, 1e-2);
     const float screenPixels = shown * static_cast<float>(screen.width) / fit().visibleSize.width;
@@ -232,10 +248,9 @@ TEST_F(ArchiveStripTest, AThumbnailWithoutItsPictureShowsFrameStampAndDigits) {
 
 TEST_F(ArchiveStripTest, APictureStillBeingWrittenIsReadOnceItLands) {
   storeAttempt(1, 90);
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  engine::PendingWrites::instance().submit(paperPath(1), [&, released] {
-    released.wait();
+  // A slow write of the picture, as the judgement's is, still running when the strip is built.
+  engine::PendingWrites::instance().submit(paperPath(1), [] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     engine::Image image(64, 64);
     for (int y = 16; y < 48; ++y)
       for (int x = 16; x < 48; ++x) image.at(x, y)[3] = 255;
@@ -243,13 +258,9 @@ TEST_F(ArchiveStripTest, APictureStillBeingWrittenIsReadOnceItLands) {
   });
   testsupport::LogCapture log;
   runStrip();
-  frames(3);
-  EXPECT_FALSE(thumbnail(1)->inkTried());
-  EXPECT_TRUE(log.lines.empty());
-  release.set_value();
-  engine::PendingWrites::instance().waitForAll();
-  frames(1);
+  frames(2);
   EXPECT_TRUE(thumbnail(1)->inkShown());
+  EXPECT_TRUE(log.lines.empty()) << testing::PrintToString(log.lines);
 }
 
 TEST_F(ArchiveStripTest, InkIsReadOnePictureAFrameNearTheWindowAndFreedFarFromIt) {
@@ -259,7 +270,8 @@ TEST_F(ArchiveStripTest, InkIsReadOnePictureAFrameNearTheWindowAndFreedFarFromIt
     storeAttempt(attempt, 70);
   }
   runStrip();
-  EXPECT_TRUE(inkedAttempts().empty());
+  frames(1);
+  EXPECT_TRUE(inkedAttempts().empty());  // read on a worker, shown a frame later
   frames(1);
   EXPECT_EQ(inkedAttempts(), std::vector<int>{kStored});  // the newest, at the left of the window
   frames(20);
