@@ -118,8 +118,10 @@ void Detail::resetPage(float targetX) {
   archiveStrip_ = ArchiveScrollLayer::create();
   archiveStrip_->setAnchorPoint({0, 0});
   archiveStrip_->setPosition(0, 0);
-  archiveView_ =
-      engine::ScrollView::create({static_cast<float>(stripWidth_), retryBtnSize_.height + 20}, archiveStrip_);
+  // Tall enough for the thumbnails' stamps and digits, which rise above the Rh + 20 the strip scrolls in.
+  const engine::Size window{static_cast<float>(stripWidth_),
+                            std::max(retryBtnSize_.height + 20, archiveStrip_->drawnHeight())};
+  archiveView_ = engine::ScrollView::create(window, archiveStrip_);
   archiveView_->setPosition(fit.visibleOrigin.x + 40 + retryBtnSize_.width / 2,
                             80 - retryBtnSize_.height / 2);
   archiveView_->setDirection(engine::ScrollView::Direction::Horizontal);
