@@ -2,6 +2,8 @@
 // attempts at 1080 × 1920: the time to make the page, the longest frame while
 // the strip's ink is read, and the heap and resident memory the page holds
 // once the strip has settled; and the cost of one thumbnail's ink.
+//
+//   bench_practice_page_build --benchmark_filter='PracticePageBuild/200/'  (likewise /0/ and /20/)
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -122,7 +124,9 @@ void BM_PracticePageBuild(benchmark::State& state) {
       longestFrame = std::max(longestFrame, milliseconds(Clock::now() - frameStart));
     }
     heapGrowth = std::max(heapGrowth, heapMegabytes() - heapBefore);
-    residentGrowth = std::max(residentGrowth, residentMegabytes() - residentBefore);
+    // Freed memory stays resident and is reused by later rounds: only the first round's growth says
+    // something, and only in a process of its own (run one argument per process, with a filter).
+    if (residentGrowth == 0) residentGrowth = residentMegabytes() - residentBefore;
     // Leave the page so the next round builds it from nothing again.
     stage.director.replaceScene(engine::Scene::create());
     stage.director.step();
