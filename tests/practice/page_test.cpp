@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "app/save_data.h"
 #include "app/save_keys.h"
 #include "engine/core/director.h"
+#include "engine/platform/log.h"
+#include "engine/render/image.h"
 #include "engine/text/label.h"
 #include "tests/practice/practice_fixture.h"
 
@@ -463,6 +466,98 @@ TEST_F(CanvasTest, GuideButtonTogglesGuideAndMarksOfTheAttempt) {
   canvas->guideNavi(nullptr);
   EXPECT_EQ(shown(), (std::vector<int>{0, 6, 7}));
   EXPECT_EQ(canvas->modelImg()->opacity(), 51);
+}
+
+using StoredAttemptTest = PracticeTest;
+
+engine::Image shownPicture(const Detail& page) {
+  auto* picture = dynamic_cast<engine::Sprite*>(page.canvas()->childByTag(CanvasLayer::kArchivePictureTag));
+  return picture && picture->texture() ? picture->texture()->image() : engine::Image{};
+}
+
+TEST_F(StoredAttemptTest, ATapOnAThumbnailShowsThatAttemptAndADragDoesNot) {
+  open(kStandard.width, kStandard.height, kHiraganaKu);
+  untilWriting();
+  stroke({startOf(*detail(), 0), endOf(*detail(), 0)});
+  engine::Director::instance().drawScene();  // the attempt picture is taken
+  untilJudged();
+  engine::Node* thumbnail = detail()->archiveStrip()->childByTag(ArchiveScrollLayer::kTagBase + 1);
+  ASSERT_NE(thumbnail, nullptr);
+  const engine::Vec2 at = thumbnail->convertToWorldSpace({0, 0});
+  down(at);
+  move({at.x + 30, at.y});
+  up({at.x + 30, at.y});
+  advance(0.4);
+  EXPECT_FALSE(detail()->isViewingArchive());
+
+  down(at);
+  up(at);
+  EXPECT_TRUE(detail()->isViewingArchive());
+  EXPECT_TRUE(detail()->isBusy());
+  advance(0.3 + 1 / 60.0);
+  EXPECT_FALSE(shownPicture(*detail()).empty());
+  EXPECT_NE(detail()->childByTag(Detail::kStampTag), nullptr);
+  EXPECT_TRUE(detail()->canvas()->getCanvasLock());
+  advance(1.0);
+  EXPECT_FALSE(detail()->isBusy());
+  EXPECT_NE(detail()->childByTag(Detail::kOnesTag), nullptr);
+  // No stroke on a stored attempt.
+  stroke({startOf(*detail(), 0), endOf(*detail(), 0)});
+  EXPECT_EQ(stored(keys::attemptCount(1, kHiraganaKu)), 1);
+
+  detail()->retry();
+  advance(0.5);
+  untilWriting();
+  EXPECT_FALSE(detail()->isViewingArchive());
+  EXPECT_EQ(detail()->canvas()->childByTag(CanvasLayer::kArchivePictureTag), nullptr);
+  EXPECT_EQ(detail()->childByTag(Detail::kStampTag), nullptr);
+}
+
+TEST_F(StoredAttemptTest, AMissingPictureShowsThePaperWithoutInkAndSaysSoOnce) {
+  open(kStandard.width, kStandard.height, kHiraganaKu);
+  untilWriting();
+  stroke({startOf(*detail(), 0), endOf(*detail(), 0)});
+  untilJudged();  // no frame drawn: the picture was never written
+  std::vector<std::string> lines;
+  engine::setLogSink([&lines](const std::string& line) {
+    if (line.find("paper1_8_1.png") != std::string::npos) lines.push_back(line);
+  });
+  detail()->loadArchive(1);
+  advance(0.3 + 1.05);
+  engine::setLogSink({});
+  EXPECT_TRUE(detail()->isViewingArchive());
+  EXPECT_EQ(detail()->canvas()->childByTag(CanvasLayer::kArchivePictureTag), nullptr);
+  EXPECT_NE(detail()->childByTag(Detail::kStampTag), nullptr);
+  EXPECT_NE(detail()->childByTag(Detail::kOnesTag), nullptr);
+  EXPECT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+}
+
+TEST_F(StoredAttemptTest, AfterTheRecordsAreErasedANewFirstAttemptShowsItsOwnInk) {
+  open(kStandard.width, kStandard.height, kHiraganaKu);
+  const auto attempt = [this](float shift) {
+    untilWriting();
+    stroke({{startOf(*detail(), 0).x + shift, startOf(*detail(), 0).y}, endOf(*detail(), 0)});
+    engine::Director::instance().drawScene();
+    untilJudged();
+    detail()->loadArchive(1);
+    advance(0.3 + 1.05);
+    return shownPicture(*detail());
+  };
+  const engine::Image first = attempt(0);
+  ASSERT_FALSE(first.empty());
+  // What the settings screen does to the player's records.
+  SaveData::saveInt(keys::attemptCount(1, kHiraganaKu), 0);
+  std::filesystem::remove(dataDirectory() / "paper1_8_1.png");
+  detail()->nextMoji();
+  advance(0.3);
+  detail()->prevMoji();  // refused while the page turns
+  advance(1.1);
+  detail()->prevMoji();
+  advance(0.3);
+  const engine::Image second = attempt(-40);
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(first.pixels, second.pixels);
+  EXPECT_EQ(second.pixels, engine::decodeImageFile((dataDirectory() / "paper1_8_1.png").string()).pixels);
 }
 
 }  // namespace
