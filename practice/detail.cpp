@@ -56,6 +56,10 @@ engine::Scene* Detail::createScene() {
 bool Detail::init() {
   if (!Layer::init()) return false;
   geometry_ = PageGeometry::current();
+  // Laid out as on a 3:4 screen where the screen is squarer, and shown smaller about the centre.
+  setAnchorPoint({0.5f, 0.5f});
+  setPosition(contentSize().width / 2, contentSize().height / 2);
+  setScale(PageGeometry::pageScale());
   if (engine::Sprite* retryButton = engine::Sprite::create("saikaiBtn.png"))
     retryBtnSize_ = retryButton->contentSize();
   const ScreenFit& fit = geometry_.fit;

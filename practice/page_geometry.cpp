@@ -4,9 +4,27 @@
 
 #include "engine/render/sprite.h"
 
+namespace {
+
+constexpr float kSquarestPage = 4.0f / 3;  // height over width
+
+}  // namespace
+
+ScreenFit PageGeometry::pageFit() {
+  const ScreenFit screen = ScreenFit::current();
+  const engine::Size visible = screen.visibleSize;
+  if (visible.width <= 0 || visible.height >= visible.width * kSquarestPage) return screen;
+  const engine::Size page{visible.width, visible.width * kSquarestPage};
+  return ScreenFit::of({screen.visibleOrigin.x, screen.visibleCenter.y - page.height / 2}, page);
+}
+
+float PageGeometry::pageScale() {
+  return ScreenFit::current().visibleSize.height / pageFit().visibleSize.height;
+}
+
 PageGeometry PageGeometry::current() {
   PageGeometry geometry;
-  geometry.fit = ScreenFit::current();
+  geometry.fit = pageFit();
   if (engine::Sprite* frame = engine::Sprite::create("frame.png")) geometry.frameSize = frame->contentSize();
   return geometry;
 }

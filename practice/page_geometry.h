@@ -11,6 +11,12 @@ struct PageGeometry {
 
   // The running screen, with the paper frame measured from its picture.
   static PageGeometry current();
+  // The visible rectangle the page is laid out in: the screen's own, except on
+  // screens squarer than 3:4, where the paper would cover the banner; those
+  // get the rectangle of a 3:4 screen of the same width about the visible
+  // centre, and the page is shown smaller (pageScale) to fit.
+  static ScreenFit pageFit();
+  static float pageScale();
 
   float fixRate() const { return fit.fixRate; }
   // Paper centre: the visible centre lifted by H·20/480.

@@ -80,7 +80,9 @@ void PracticeTest::advance(double seconds, bool draw) {
 }
 
 engine::Vec2 PracticeTest::pixel(engine::Vec2 design) const {
-  return engine::Director::instance().view()->designToPixels().apply(design);
+  // Page coordinates: the page is shown smaller on screens squarer than 3:4.
+  const engine::Vec2 scene = detail() ? detail()->convertToWorldSpace(design) : design;
+  return engine::Director::instance().view()->designToPixels().apply(scene);
 }
 
 void PracticeTest::down(engine::Vec2 design, int id) {
