@@ -10,8 +10,8 @@
 // One thumbnail of the attempt strip: paper frame, the attempt's ink, the
 // stamp of its grade and its score in digits, centred on the layer's origin.
 //
-// The ink is not read by make(): the strip decodes it later, at the size it is
-// shown, through showInk() (a stored picture is 1 MB at full size and a strip
+// The ink is not read by make(): the strip has it read later through showInk(),
+// at the size it is shown (a stored picture is 1 MB at full size and a strip
 // may hold hundreds).
 class ArchiveLayer : public engine::Layer {
  public:
