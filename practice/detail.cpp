@@ -75,6 +75,7 @@ bool Detail::init() {
   appData_ = AppData::create();
 
   parts_ = DetailParts::create();
+  if (!parts_) return false;
   parts_->setDelegete(this);
   parts_->makeInterface();
   addChild(parts_, 0);
