@@ -55,6 +55,16 @@ TEST_F(PageFlowTest, CountdownStartsOneSecondAfterTheLoadAndDoesNotStopTheAttemp
   EXPECT_FALSE(detail()->isBusy());
 }
 
+TEST_F(PageFlowTest, TheSecondPlayerKeepsRecordsOfTheirOwn) {
+  open(kStandard.width, kStandard.height, kHiraganaKu, 2);
+  EXPECT_EQ(stored(keys::player()), -130);
+  EXPECT_EQ(detail()->playerNo(), -130);
+  untilWriting();
+  stroke({startOf(*detail(), 0), endOf(*detail(), 0)});
+  EXPECT_EQ(stored(keys::attemptCount(-130, kHiraganaKu)), 1);
+  EXPECT_EQ(stored(keys::attemptCount(1, kHiraganaKu)), 0);
+}
+
 TEST_F(PageFlowTest, NumbersWithoutACharacterOpenCharacterOne) {
   for (int number : {0, 37, 151, 9999, -5}) {
     open(kStandard.width, kStandard.height, 1, 1, [number] { SaveData::saveInt(keys::character(), number); });
