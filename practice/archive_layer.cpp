@@ -8,12 +8,12 @@
 
 #include "app/save_data.h"
 #include "app/save_keys.h"
-#include "app/screen_fit.h"
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/render/pending_writes.h"
 #include "engine/render/texture.h"
+#include "practice/page_geometry.h"
 #include "practice/shrunk_image.h"
 
 namespace {
@@ -52,7 +52,7 @@ std::string formatted(const char* pattern, int a, int b = 0, int c = 0) {
 
 bool ArchiveLayer::init() {
   if (!Layer::init()) return false;
-  fixRate_ = ScreenFit::current().fixRate;
+  fixRate_ = PageGeometry::pageFit().fixRate;
   playerNo_ = SaveData::loadInt(save_keys::player());
   characterNo_ = SaveData::loadInt(save_keys::character());
   return true;
@@ -77,7 +77,7 @@ void ArchiveLayer::make(int attempt) {
   stampVariant_ = variantOf(playerNo_, characterNo_, attempt);
   engine::Sprite* stamp =
       engine::Sprite::create(formatted("stamp/stamp%d_%d.png", grade_, stampVariant_ + 1));
-  stamp->setPosition(ScreenFit::current().visibleSize.width * 25 / 320, 30 * s);
+  stamp->setPosition(PageGeometry::pageFit().visibleSize.width * 25 / 320, 30 * s);
   addChild(stamp, kMarkZ);
 
   const int y = static_cast<int>(30 * s);

@@ -7,13 +7,13 @@
 
 #include "app/save_data.h"
 #include "app/save_keys.h"
-#include "app/screen_fit.h"
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/render/sprite.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/scroll_view.h"
+#include "practice/page_geometry.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ std::string picturePath(int player, int character, int attempt) {
 
 bool ArchiveScrollLayer::init() {
   if (!Layer::init()) return false;
-  fixRate_ = ScreenFit::current().fixRate;
+  fixRate_ = PageGeometry::pageFit().fixRate;
   playerNo_ = SaveData::loadInt(save_keys::player());
   characterNo_ = SaveData::loadInt(save_keys::character());
   touchListener_ = engine::TouchListener::create();

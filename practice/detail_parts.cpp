@@ -5,9 +5,9 @@
 #include "app/save_data.h"
 #include "app/save_keys.h"
 #include "app/scenes.h"
-#include "app/screen_fit.h"
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
+#include "practice/page_geometry.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ engine::Label* centredLabel(const std::string& text, float size, engine::Color3 
 
 bool DetailParts::init() {
   if (!Layer::init()) return false;
-  const ScreenFit fit = ScreenFit::current();
+  const ScreenFit fit = PageGeometry::pageFit();
   fixRate_ = fit.fixRate;
   visibleCenter_ = fit.visibleCenter;
   frameSize_ = engine::Sprite::create("frame.png")->contentSize();
@@ -50,7 +50,7 @@ bool DetailParts::init() {
 }
 
 void DetailParts::makeInterface() {
-  const ScreenFit fit = ScreenFit::current();
+  const ScreenFit fit = PageGeometry::pageFit();
   const float s = fixRate_, W = fit.visibleSize.width, H = fit.visibleSize.height;
   const float Ox = fit.visibleOrigin.x, Cx = visibleCenter_.x, Cy = visibleCenter_.y;
   const float Fw = frameSize_.width, Fh = frameSize_.height;
@@ -62,15 +62,22 @@ void DetailParts::makeInterface() {
 
   engine::Sprite* background = engine::Sprite::create("back1.png");
   background->setPosition(Cx, Cy);
-  // The paper background is drawn for 2:3; on taller screens it would leave bare stripes.
+  // The paper background is drawn for 2:3; on taller screens it would leave bare stripes. It covers
+  // the whole screen also where the page is shown smaller than the screen.
   const engine::Size picture = background->contentSize();
+  const engine::Size screen = ScreenFit::current().visibleSize;
+  const float shown = PageGeometry::pageScale();
   if (picture.width > 0 && picture.height > 0)
-    background->setScale(std::max({1.0f, W / picture.width, H / picture.height}));
+    background->setScale(
+        std::max({1.0f, W / picture.width, H / picture.height, screen.width / shown / picture.width,
+                  screen.height / shown / picture.height}));
   addChild(background, 0);
 
   engine::Sprite* banner = engine::Sprite::create("back2.png");
   banner->setAnchorPoint({0.5f, 1.0f});
   banner->setPosition(Cx, top);
+  if (const float width = banner->contentSize().width; width > 0)
+    banner->setScaleX(std::max(1.0f, screen.width / shown / width));
   addChild(banner, 0);
 
   // On 2:3 and taller screens the character picture and the counter have
