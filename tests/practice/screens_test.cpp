@@ -31,7 +31,7 @@ engine::Image shrunk(const engine::Image& frame) {
           for (int dx = 0; dx < kShrink; ++dx) sum += frame.at(x * kShrink + dx, y * kShrink + dy)[c];
         // Sixteen levels a channel keep the paper's grain from filling the file.
         small.at(x, y)[c] =
-            c == 3 ? 255 : static_cast<std::uint8_t>((sum / (kShrink * kShrink)) & 0xF0 | 0x08);
+            c == 3 ? 255 : static_cast<std::uint8_t>(((sum / (kShrink * kShrink)) & 0xF0) | 0x08);
       }
   return small;
 }
