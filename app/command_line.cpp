@@ -47,6 +47,14 @@ bool parseScreen(const std::string& text, CommandLine& options) {
   return true;
 }
 
+std::optional<int> numberWithin(std::string_view text, int lowest, int highest) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (value < lowest || value > highest) return std::nullopt;
+  return value;
+}
+
 bool isPath(const std::string& text) { return !text.empty() && text.size() <= kMaxPathLength; }
 
 bool isLanguageCode(const std::string& text) {
@@ -106,6 +114,18 @@ const std::vector<Flag>& flags() {
          o.language = v;
          return isLanguageCode(v);
        }},
+      {"--open-practice", "a character number from 1 to 150",
+       [](const std::string& v, CommandLine& o) {
+         const auto number = numberWithin(v, 1, 150);
+         o.practiceCharacter = number.value_or(0);
+         return number.has_value();
+       }},
+      {"--player", "1 or 2",
+       [](const std::string& v, CommandLine& o) {
+         const auto number = numberWithin(v, 1, 2);
+         o.player = number.value_or(1);
+         return number.has_value();
+       }},
   };
   return table;
 }
@@ -145,6 +165,7 @@ void printUsage(FILE* to) {
       to,
       "usage: tenarai [--screen WIDTHxHEIGHT | --screen PRESET] [--data DIR] [--assets DIR] [--lang CODE]\n"
       "       tenarai --headless --script FILE [--out DIR] [options above]\n"
+      "  --open-practice N [--player 1|2]  open the practice page of character N (1 to 150) directly\n"
       "presets:");
   for (const auto& [name, size] : kPresets)
     std::fprintf(to, " %s (%dx%d)", name.c_str(), size.first, size.second);

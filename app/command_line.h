@@ -16,6 +16,9 @@ struct CommandLine {
   std::optional<std::string> dataDirectory;
   std::optional<std::string> assetRoot;
   std::optional<std::string> language;
+  // --open-practice: the character whose practice page opens first; 0 for the splash.
+  int practiceCharacter = 0;
+  int player = 1;
 };
 
 // The options in `argv`, or nothing with the one message to show in `error`

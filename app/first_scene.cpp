@@ -1,5 +1,20 @@
 #include "app/first_scene.h"
 
+#include "app/save_data.h"
+#include "app/save_keys.h"
 #include "app/scenes.h"
 
-engine::Scene* createFirstScene() { return createSplashScene(); }
+namespace {
+
+bool practiceFirst = false;
+
+}  // namespace
+
+void openPracticeFirst(int player, int character) {
+  // The second player's records are kept under -130, as the title stores it.
+  SaveData::saveInt(save_keys::player(), player == 2 ? -130 : 1);
+  SaveData::saveInt(save_keys::character(), character);
+  practiceFirst = true;
+}
+
+engine::Scene* createFirstScene() { return practiceFirst ? createPracticeScene() : createSplashScene(); }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/first_scene.h"
 #include "app/game_app.h"
 #include "engine/platform/desktop_runner.h"
 #include "engine/platform/directory_lock.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (!claimDataDirectory(lock)) return 2;
+    if (options->practiceCharacter != 0) openPracticeFirst(options->player, options->practiceCharacter);
     nativeApplicationInit();
     return engine::runInWindow(*gameApp(), {"Tenarai", options->width, options->height});
   }
@@ -82,6 +84,7 @@ int main(int argc, char** argv) {
   if (!claimDataDirectory(lock)) return 2;
   std::error_code ignored;
   std::filesystem::create_directories(options->outputDirectory, ignored);
+  if (options->practiceCharacter != 0) openPracticeFirst(options->player, options->practiceCharacter);
 
   nativeApplicationInit();
   engine::HeadlessDriver driver(options->width, options->height);

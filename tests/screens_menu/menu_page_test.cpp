@@ -256,7 +256,8 @@ TEST_F(MenuPageTest, ChoosingStoresTheCharacterPlaysTheClickAndFadesToThePractic
   tap(worldCentre(buttonsOf(page).at(3)));
   EXPECT_EQ(chosen(), 3);
   EXPECT_EQ(clicks(), 1);
-  EXPECT_EQ(hostCalls_, (std::vector<std::string>{"banner false"}));
+  // The menu hides its banner; the practice page, made at once, shows its own.
+  EXPECT_EQ(hostCalls_, (std::vector<std::string>{"banner false", "banner true"}));
   EXPECT_TRUE(director().isTransitioning());
   frames(30);
   EXPECT_NE(director().runningScene(), menuScene);
@@ -284,10 +285,10 @@ TEST_F(MenuPageTest, TheFourthTapPreparesTheAdvertTheFifthShowsItAndStillOpens) 
     std::vector<std::string> hostCalls;
   };
   const Case cases[] = {
-      {0, 1, 1, {"banner false"}},
-      {2, 3, 3, {"banner false"}},
-      {3, 4, 4, {"banner false", "prepare true"}},
-      {4, 0, 5, {"banner false", "show true"}},
+      {0, 1, 1, {"banner false", "banner true"}},
+      {2, 3, 3, {"banner false", "banner true"}},
+      {3, 4, 4, {"banner false", "prepare true", "banner true"}},
+      {4, 0, 5, {"banner false", "show true", "banner true"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.storedBefore);
@@ -315,7 +316,7 @@ TEST_F(MenuPageTest, ASecondTapDuringTheFadeOpensNothingButStepsTheCounter) {
   // ...but a second ended event still reaching the page steps the counter and opens nothing.
   page->goDetail(buttons.at(2), engine::Button::TouchEvent::Ended);
   EXPECT_EQ(inter(), 2);
-  EXPECT_EQ(hostCalls_, (std::vector<std::string>{"banner false", "banner false"}));
+  EXPECT_EQ(hostCalls_, (std::vector<std::string>{"banner false", "banner true", "banner false"}));
   EXPECT_EQ(chosen(), 1);
   EXPECT_EQ(clicks(), 1);
   frames(1);

@@ -1,0 +1,164 @@
+// Building the practice page of a character with 0, 20 and 200 stored
+// attempts at 1080 × 1920: the time to make the page, the longest frame while
+// the strip's ink is read, and the heap and resident memory the page holds
+// once the strip has settled; and the cost of one thumbnail's ink.
+//
+//   bench_practice_page_build --benchmark_filter='PracticePageBuild/200/'  (likewise /0/ and /20/)
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/save_data.h"
+#include "app/save_keys.h"
+#include "app/scenes.h"
+#include "engine/audio/audio.h"
+#include "engine/core/director.h"
+#include "engine/platform/files.h"
+#include "engine/render/image.h"
+#include "engine/render/image_cache.h"
+#include "engine/render/png_codec.h"
+#include "engine/store/key_value_store.h"
+#include "practice/archive_layer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kPlayer = 1;
+constexpr int kCharacter = 12;
+// Long enough for the page to slide in and every thumbnail in view to get its ink.
+constexpr int kSettleFrames = 90;
+
+double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double heapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1 << 20); }
+
+double residentMegabytes() {
+  long pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// A frame-sized attempt picture with a ring of ink, as the judgement stores it.
+std::string paperPicture(int pixels) {
+  engine::Image image(pixels, pixels);
+  for (int y = 0; y < pixels; ++y)
+    for (int x = 0; x < pixels; ++x) {
+      std::uint8_t* p = image.at(x, y);
+      const int dx = x - pixels / 2, dy = y - pixels / 2, r2 = dx * dx + dy * dy;
+      const bool ink = r2 > pixels * pixels / 16 && r2 < pixels * pixels / 9;
+      p[0] = p[1] = p[2] = ink ? 20 : 255;
+      p[3] = ink ? 255 : 0;
+    }
+  const auto png = engine::encodePng(image, true);
+  return std::string(png.begin(), png.end());
+}
+
+struct Stage {
+  explicit Stage(int attempts) {
+    directory = std::filesystem::temp_directory_path() / ("bench_page_build_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory);
+    engine::Files& files = engine::Files::instance();
+    files.setAssetRoot(std::string(TENARAI_SOURCE_DIR) + "/assets");
+    files.clearSearchPaths();
+    for (const char* path : {"images", "fonts", "sound", "data"}) files.addSearchPath(path);
+    files.setWritableDirectory(directory.string());
+    engine::KeyValueStore::closeShared();
+    engine::Audio::instance().setSilent(true);
+    engine::View* view = engine::View::createInMemory("bench", 1080, 1920);
+    view->setDesignResolution({320, 480}, engine::ResolutionPolicy::NoBorder);
+    director.setView(view);
+    director.setContentScaleFactor(2.0f / (view->visibleSize().width / 320));
+    director.setFrameInterval(1.0 / 60);
+
+    SaveData::saveInt(save_keys::player(), kPlayer);
+    SaveData::saveInt(save_keys::character(), kCharacter);
+    const std::string picture = paperPicture(520);
+    {
+      engine::StoreBatch batch;
+      for (int attempt = 1; attempt <= attempts; ++attempt) {
+        SaveData::saveInt(save_keys::attemptScore(kPlayer, kCharacter, attempt), 40 + attempt % 61);
+        const std::string name = "paper" + std::to_string(kPlayer) + "_" + std::to_string(kCharacter) + "_" +
+                                 std::to_string(attempt) + ".png";
+        std::ofstream(directory / name, std::ios::binary) << picture;
+      }
+      SaveData::saveInt(save_keys::attemptCount(kPlayer, kCharacter), attempts);
+    }
+    // The scene that was running before the page, so the page comes in by a replacement.
+    director.runWithScene(engine::Scene::create());
+    director.step();
+  }
+  ~Stage() {
+    director.end();
+    engine::ImageCache::instance().clear();
+    director.setView(nullptr);
+    engine::KeyValueStore::closeShared();
+    std::filesystem::remove_all(directory);
+  }
+
+  engine::Director& director = engine::Director::instance();
+  std::filesystem::path directory;
+};
+
+void BM_PracticePageBuild(benchmark::State& state) {
+  Stage stage(static_cast<int>(state.range(0)));
+  double heapGrowth = 0, residentGrowth = 0, longestFrame = 0;
+  for (auto _ : state) {
+    const double heapBefore = heapMegabytes(), residentBefore = residentMegabytes();
+    const Clock::time_point start = Clock::now();
+    engine::Scene* page = createPracticeScene();
+    benchmark::DoNotOptimize(page);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+
+    stage.director.replaceScene(page);
+    for (int frame = 0; frame < kSettleFrames; ++frame) {
+      const Clock::time_point frameStart = Clock::now();
+      stage.director.step();
+      longestFrame = std::max(longestFrame, milliseconds(Clock::now() - frameStart));
+    }
+    heapGrowth = std::max(heapGrowth, heapMegabytes() - heapBefore);
+    // Freed memory stays resident and is reused by later rounds: only the first round's growth says
+    // something, and only in a process of its own (run one argument per process, with a filter).
+    if (residentGrowth == 0) residentGrowth = residentMegabytes() - residentBefore;
+    // Leave the page so the next round builds it from nothing again.
+    stage.director.replaceScene(engine::Scene::create());
+    stage.director.step();
+    stage.director.step();
+  }
+  state.counters["heap_growth_MB"] = heapGrowth;
+  state.counters["rss_growth_MB"] = residentGrowth;
+  state.counters["longest_frame_ms"] = longestFrame;
+}
+
+// One stored picture read and shrunk to the size its thumbnail is shown at:
+// the worker's share of one thumbnail's ink (the frame loop only makes the
+// small texture).
+void BM_ThumbnailInk(benchmark::State& state) {
+  Stage stage(1);
+  const float pixelsPerPoint = 1080.0f / stage.director.visibleSize().width;
+  for (auto _ : state) {
+    ArchiveLayer* thumbnail = ArchiveLayer::create();
+    thumbnail->make(1);
+    thumbnail->showInk(pixelsPerPoint);
+    benchmark::DoNotOptimize(thumbnail->showInk(pixelsPerPoint));
+    engine::ReleasePool::drain();
+  }
+}
+BENCHMARK(BM_ThumbnailInk)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_PracticePageBuild)
+    ->Arg(0)
+    ->Arg(20)
+    ->Arg(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+}  // namespace

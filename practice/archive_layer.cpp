@@ -1,0 +1,141 @@
+#include "practice/archive_layer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "app/save_data.h"
+#include "app/save_keys.h"
+#include "engine/core/director.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+#include "engine/render/pending_writes.h"
+#include "engine/render/texture.h"
+#include "practice/page_geometry.h"
+#include "practice/shrunk_image.h"
+
+namespace {
+
+// A thumbnail shows the paper 72.5/260 of its size. Stored pictures, like the
+// frame, already measure in points of this screen (their pixels over the
+// content scale, which follows the screen width), so the ink takes the frame's
+// scale and fills its frame alike on every screen.
+constexpr float kThumbnailScale = 72.5f / 260;
+
+int gradeOf(int score) {
+  if (score >= 85) return 1;
+  if (score >= 65) return 2;
+  return 3;
+}
+
+// Which of a grade's three stamps an attempt shows: spread over the attempts
+// like a random pick, but the same on every build, so that a scripted session
+// draws the same strip each time.
+int variantOf(int player, int character, int attempt) {
+  std::uint32_t mixed = static_cast<std::uint32_t>(attempt) * 2654435761u;
+  mixed ^= static_cast<std::uint32_t>(character) * 40503u + static_cast<std::uint32_t>(player);
+  mixed ^= mixed >> 15;
+  mixed *= 2246822519u;
+  mixed ^= mixed >> 13;
+  return static_cast<int>(mixed % 3);
+}
+
+std::string formatted(const char* pattern, int a, int b = 0, int c = 0) {
+  char name[64];
+  std::snprintf(name, sizeof name, pattern, a, b, c);
+  return name;
+}
+
+}  // namespace
+
+bool ArchiveLayer::init() {
+  if (!Layer::init()) return false;
+  fixRate_ = PageGeometry::pageFit().fixRate;
+  playerNo_ = SaveData::loadInt(save_keys::player());
+  characterNo_ = SaveData::loadInt(save_keys::character());
+  return true;
+}
+
+void ArchiveLayer::make(int attempt) {
+  attempt_ = attempt;
+  const float s = fixRate_;
+  // A score is 0..100; anything else in the store is damage and is shown clamped.
+  const int score =
+      std::clamp(SaveData::loadInt(save_keys::attemptScore(playerNo_, characterNo_, attempt)), 0, 100);
+
+  engine::Sprite* frame = engine::Sprite::create("frame.png");
+  frame->setScale(kThumbnailScale);
+  addChild(frame, kFrameZ);
+
+  ink_ = engine::Sprite::create();
+  ink_->setFlippedY(true);
+  addChild(ink_, kInkZ);
+
+  grade_ = gradeOf(score);
+  stampVariant_ = variantOf(playerNo_, characterNo_, attempt);
+  engine::Sprite* stamp =
+      engine::Sprite::create(formatted("stamp/stamp%d_%d.png", grade_, stampVariant_ + 1));
+  stamp->setPosition(PageGeometry::pageFit().visibleSize.width * 25 / 320, 30 * s);
+  addChild(stamp, kMarkZ);
+
+  const int y = static_cast<int>(30 * s);
+  if (score / 100 != 0) setScore(static_cast<int>(-10 * s), y, score / 100);
+  if (score > 9) setScore(0, y, (score % 100) / 10);
+  setScore(static_cast<int>(10 * s), y, score % 10);
+}
+
+void ArchiveLayer::setScore(int x, int y, int digit) {
+  engine::Sprite* sprite = engine::Sprite::create(formatted("score/score%d-2.png", std::abs(digit)));
+  sprite->setScale(0.5f);
+  sprite->setPosition(static_cast<float>(x), static_cast<float>(y));
+  addChild(sprite, kMarkZ);
+}
+
+bool ArchiveLayer::showInk(float pixelsPerPoint) {
+  if (inkShown_ || !ink_) return inkShown_;
+  if (pending_.valid()) {
+    const ReadInk read = pending_.get();
+    if (read.shrunk.empty()) {
+      engine::log("attempt %d: picture %s missing or unreadable, thumbnail shown without ink", attempt_,
+                  picturePath_.c_str());
+      return false;
+    }
+    ink_->setTexture(engine::Texture::create(read.shrunk));
+    // Shown as the stored picture would be at the thumbnail's scale, whatever its pixels now.
+    const float shownPerPixel = kThumbnailScale / engine::Director::instance().contentScaleFactor();
+    ink_->setScaleX(shownPerPixel * static_cast<float>(read.width) / ink_->contentSize().width);
+    ink_->setScaleY(shownPerPixel * static_cast<float>(read.height) / ink_->contentSize().height);
+    inkShown_ = true;
+    return true;
+  }
+  if (inkTried_) return false;
+  picturePath_ = engine::Files::instance().writableDirectory() +
+                 formatted("paper%d_%d_%d.png", playerNo_, characterNo_, attempt_);
+  // A picture the judgement is still writing is read in a later frame, once it
+  // is complete: its pixels are read back on this thread after a draw, so a
+  // worker waiting for it here would wait on this thread.
+  if (engine::PendingWrites::instance().isPending(picturePath_)) return false;
+  inkTried_ = true;
+  // Pixels of the screen per pixel of the stored picture, as the thumbnail shows it.
+  const float reduction =
+      kThumbnailScale * pixelsPerPoint / engine::Director::instance().contentScaleFactor();
+  pending_ = std::async(std::launch::async, [path = picturePath_, reduction] {
+    const engine::Image picture = engine::decodeImageFile(path);
+    if (picture.empty()) return ReadInk{};
+    const auto shrunkSide = [&](int side) {
+      return std::max(1, static_cast<int>(std::ceil(side * reduction)));
+    };
+    return ReadInk{shrunkImage(picture, shrunkSide(picture.width), shrunkSide(picture.height)), picture.width,
+                   picture.height};
+  });
+  return false;
+}
+
+void ArchiveLayer::dropInk() {
+  if (!inkShown_) return;
+  ink_->setTexture(static_cast<engine::Texture*>(nullptr));
+  inkShown_ = false;
+  inkTried_ = false;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <future>
+#include <string>
+
+#include "engine/core/node.h"
+#include "engine/render/image.h"
+#include "engine/render/sprite.h"
+
+// One thumbnail of the attempt strip: paper frame, the attempt's ink, the
+// stamp of its grade and its score in digits, centred on the layer's origin.
+//
+// The ink is not read by make(): the strip has it read later through showInk(),
+// at the size it is shown (a stored picture is 1 MB at full size and a strip
+// may hold hundreds).
+class ArchiveLayer : public engine::Layer {
+ public:
+  static ArchiveLayer* create() { return engine::create<ArchiveLayer>(); }
+  bool init() override;
+
+  // Fills the thumbnail of that attempt of the stored player and character.
+  void make(int attempt);
+  // Adds one digit sprite at (x, y); a negative digit shows its absolute value.
+  void setScore(int x, int y, int digit);
+
+  int attempt() const { return attempt_; }
+  int grade() const { return grade_; }
+  int stampVariant() const { return stampVariant_; }
+
+  // Ink in two steps, so the frame loop never decodes. The first call starts
+  // reading the attempt picture on a worker thread, from its file (never from
+  // a cached copy), shrunk to the pixels it covers on a screen of
+  // `pixelsPerPoint`. The next call, a frame later, puts it on the thumbnail,
+  // waiting only if the worker has not finished in a frame's time (never in
+  // play; in headless runs, whose frames take no time, this keeps them
+  // repeatable). A missing or unreadable picture leaves the thumbnail without
+  // ink and logs one line; it is not read again. Returns whether ink is shown.
+  bool showInk(float pixelsPerPoint);
+  // Frees the decoded ink; showInk brings it back.
+  void dropInk();
+  bool inkShown() const { return inkShown_; }
+  bool inkLoading() const { return pending_.valid(); }
+  bool inkTried() const { return inkTried_; }
+  engine::Sprite* ink() const { return ink_; }
+
+  static constexpr int kFrameZ = 39;
+  static constexpr int kInkZ = 40;
+  static constexpr int kMarkZ = 41;
+
+ private:
+  int characterNo_ = 0;
+  int playerNo_ = 0;
+  int grade_ = 3;
+  int stampVariant_ = 0;
+  float fixRate_ = 1;
+  int attempt_ = 0;
+  engine::Sprite* ink_ = nullptr;
+  bool inkShown_ = false;
+  // The shrunk ink and the stored picture's width and height, from the worker.
+  struct ReadInk {
+    engine::Image shrunk;
+    int width = 0, height = 0;
+  };
+  std::future<ReadInk> pending_;
+  std::string picturePath_;
+  bool inkTried_ = false;
+};

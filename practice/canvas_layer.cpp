@@ -1,0 +1,275 @@
+#include "practice/canvas_layer.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/save_data.h"
+#include "app/save_keys.h"
+#include "engine/core/director.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+#include "engine/render/image.h"
+#include "engine/render/pending_writes.h"
+#include "engine/render/texture.h"
+
+namespace {
+
+std::string numbered(const char* pattern, int number) {
+  char name[64];
+  std::snprintf(name, sizeof name, pattern, number);
+  return name;
+}
+
+std::string pictureName(int player, int character, int attempt) {
+  char name[64];
+  std::snprintf(name, sizeof name, "paper%d_%d_%d.png", player, character, attempt);
+  return name;
+}
+
+}  // namespace
+
+CanvasLayer::InkCase CanvasLayer::inkCaseFor(float visibleWidth) {
+  if (visibleWidth < 270) return {41, -15, 20};
+  if (visibleWidth < 300) return {10, -18, 9};
+  return {-15, -20, 1};
+}
+
+CanvasLayer::PictureCase CanvasLayer::pictureCaseFor(float visibleWidth) {
+  if (visibleWidth < 270) return {200, 85};
+  if (visibleWidth < 300) return {62, 37};
+  return {0, 0};
+}
+
+bool CanvasLayer::init() {
+  if (!Layer::init()) return false;
+  geometry_ = PageGeometry::current();
+  screenScale_ = SaveData::loadFloat(save_keys::screenScale());
+  inkCase_ = inkCaseFor(geometry_.fit.visibleSize.width);
+  appData_ = AppData::create();
+
+  const engine::Vec2 paper = geometry_.paperCentre();
+  const ScreenFit& fit = geometry_.fit;
+
+  modelImg_ = engine::Sprite::create();
+  modelImg_->setPosition(paper);
+  modelImg_->setOpacity(0);
+  addChild(modelImg_, 2);
+
+  engine::Sprite* frame = engine::Sprite::create("frame.png");
+  frame->setPosition(paper);
+  addChild(frame, 1);
+
+  addInkTarget();
+
+  engine::Sprite* miss = engine::Sprite::create("miss.png");
+  miss->setAnchorPoint({0.5f, 1.0f});
+  miss->setPosition(paper.x, paper.y - geometry_.frameSize.height / 2);
+  miss->setVisible(false);
+  addChild(miss, 4000);
+  setMissImg(miss);
+
+  guideImg_ = engine::Sprite::create();
+  guideImg_->setPosition(paper);
+  addChild(guideImg_, 1);
+
+  engine::Sprite* button = engine::Sprite::create("guideBtn.png");
+  const engine::Vec2 guidePlace{(320 - fit.visibleSize.width) / 2 + fit.visibleSize.width * 300 / 320,
+                                paper.y - 2 * button->contentSize().height};
+  thumbImg_ = engine::Sprite::create();
+  thumbImg_->setPosition(guidePlace);
+  thumbImg_->setScale(0.7f * fit.fixRate);
+  addChild(thumbImg_, 1);
+
+  auto* item = engine::MenuItemImage::create("guideBtn.png", "guideBtn.png",
+                                             [this](engine::MenuItem* sender) { guideNavi(sender); });
+  item->setPosition(guidePlace);
+  engine::Menu* menu = engine::Menu::create({item});
+  menu->setPosition(0, 0);
+  addChild(menu, 1, kGuideMenuTag);
+  setGuideMenu(menu);
+
+  brush_ = engine::Sprite::create("black.png");
+
+  touchListener_ = engine::TouchListener::create();
+  touchListener_->onBegan = [this](const engine::Touch& touch) { return touchBegan(touch); };
+  touchListener_->onMoved = [this](const engine::Touch& touch) { touchMoved(touch); };
+  touchListener_->onEnded = [this](const engine::Touch& touch) { touchFinished(touch); };
+  touchListener_->onCancelled = [this](const engine::Touch& touch) { touchFinished(touch); };
+  engine::Director::instance().events().addTouchListener(touchListener_.get(), this);
+  return true;
+}
+
+engine::Size CanvasLayer::inkTargetSize() const {
+  return {std::trunc(geometry_.frameSize.width + screenScale_ * inkCase_.xval),
+          std::trunc(geometry_.frameSize.height + screenScale_ * inkCase_.yval)};
+}
+
+engine::Size CanvasLayer::pictureSize() const {
+  const PictureCase extra = pictureCaseFor(geometry_.fit.visibleSize.width);
+  return {std::trunc(geometry_.frameSize.width + screenScale_ * extra.extraWidth),
+          std::trunc(geometry_.frameSize.height + screenScale_ * extra.extraHeight)};
+}
+
+engine::Vec2 CanvasLayer::inkTargetCentre() const {
+  const ScreenFit& fit = geometry_.fit;
+  return {fit.visibleOrigin.x + fit.visibleSize.width / 2 - inkCase_.shiftX, geometry_.paperCentre().y};
+}
+
+void CanvasLayer::addInkTarget() {
+  inkTarget_ = engine::RenderTarget::create(inkTargetSize());
+  if (!inkTarget_) return;
+  inkTarget_->setPosition(inkTargetCentre());
+  addChild(inkTarget_, 3, kInkTag);
+}
+
+void CanvasLayer::load(int player, int character) {
+  playerNo_ = player;
+  characterNo_ = character;
+  modelImg_->setTexture(numbered("character/ca%d_l.png", character));
+  guideImg_->setTexture(numbered("guide/guide_ca%d.png", character));
+  thumbImg_->setTexture(numbered("character/ca%d.png", character));
+  checkCount_ = 0;
+  const int strokes = appData_->charaLength(character - 1);
+  for (int i = 0; i < strokes; ++i) {
+    const std::vector<int> points = appData_->loadPoint(character, i);
+    if (points.size() != 4) continue;
+    makeCheck({static_cast<float>(points[0]), static_cast<float>(points[1])});
+    makeCheck({static_cast<float>(points[2]), static_cast<float>(points[3])});
+  }
+  const int extras = appData_->addLength(character - 1);
+  for (int j = 0; j < extras; ++j) makeCheck(appData_->loadAddPoint(character, j));
+}
+
+void CanvasLayer::makeCheck(engine::Vec2 gridPoint) {
+  engine::Sprite* mark = engine::Sprite::create("incollect.png");
+  mark->setPosition(geometry_.gridPoint(gridPoint.x, gridPoint.y));
+  mark->setTag(kCheckTagBase + checkCount_);
+  mark->setVisible(false);
+  addChild(mark, 3);
+  ++checkCount_;
+}
+
+void CanvasLayer::clearCheck() {
+  for (int k = 0; k < checkCount_; ++k) clearObject(kCheckTagBase + k);
+  checkCount_ = 0;
+}
+
+void CanvasLayer::hideCheck() {
+  for (int k = 0; k < checkCount_; ++k)
+    if (Node* mark = childByTag(kCheckTagBase + k)) mark->setVisible(false);
+}
+
+void CanvasLayer::showCheck() {
+  const auto show = [this](int k) {
+    if (Node* mark = childByTag(kCheckTagBase + k)) mark->setVisible(true);
+  };
+  const int strokes = appData_->charaLength(characterNo_ - 1);
+  const int extras = appData_->addLength(characterNo_ - 1);
+  for (int i = 0; i < strokes; ++i)
+    for (int end = 1; end <= 2; ++end)
+      if (SaveData::loadInt(save_keys::miss(playerNo_, characterNo_, i, end, archiveNum_)) == 1)
+        show(2 * i + end - 1);
+  for (int j = 0; j < extras; ++j)
+    if (SaveData::loadInt(save_keys::check(playerNo_, characterNo_, j, archiveNum_)) == 0)
+      show(2 * strokes + j);
+}
+
+void CanvasLayer::showGuide() {
+  guideImg_->setVisible(true);
+  thumbImg_->setVisible(true);
+  modelImg_->setOpacity(51);
+}
+
+void CanvasLayer::hideGuide() {
+  modelImg_->setOpacity(0);
+  guideImg_->setVisible(false);
+  thumbImg_->setVisible(false);
+}
+
+void CanvasLayer::guideNavi(engine::MenuItem*) {
+  if (guideImg_->isVisible()) {
+    hideGuide();
+    hideCheck();
+  } else {
+    showGuide();
+    showCheck();
+  }
+}
+
+bool CanvasLayer::touchBegan(const engine::Touch& touch) {
+  if (inkingTouch_ < 0) inkingTouch_ = touch.id;
+  return true;
+}
+
+void CanvasLayer::touchFinished(const engine::Touch& touch) {
+  if (touch.id == inkingTouch_) inkingTouch_ = -1;
+}
+
+void CanvasLayer::touchMoved(const engine::Touch& touch) {
+  if (touch.id != inkingTouch_ || !dataSet_ || canvasLock_ || !inkTarget_ || !brush_) return;
+  const engine::Vec2 a = convertToNodeSpace(touch.location);
+  const engine::Vec2 b = convertToNodeSpace(touch.previousLocation);
+  const engine::Vec2 centre = inkTargetCentre();
+  // Unlike the target's own size, its corner is not truncated.
+  const ScreenFit& fit = geometry_.fit;
+  const engine::Vec2 corner{fit.visibleOrigin.x + fit.visibleSize.width / 2 - inkCase_.shiftX -
+                                (geometry_.frameSize.width + screenScale_ * inkCase_.xval) / 2,
+                            centre.y - (geometry_.frameSize.height + screenScale_ * inkCase_.yval) / 2};
+  const float d = a.distance(b);
+  inkTarget_->begin();
+  for (int i = 0; i < d; ++i) {
+    const float t = static_cast<float>(i) / d;
+    brush_->setPosition(a + (b - a) * t - corner);
+    inkTarget_->drawNode(brush_.get());
+    ++stampsLaid_;
+  }
+  inkTarget_->end();
+}
+
+void CanvasLayer::clearCanvas() {
+  clearObject(kInkTag);
+  addInkTarget();
+}
+
+void CanvasLayer::clearObject(int tag) {
+  if (Node* child = childByTag(tag)) removeChild(child, true);
+}
+
+void CanvasLayer::saveScreenshot(int attempt) {
+  if (!inkTarget_) return;
+  const engine::Size size = pictureSize();
+  engine::RenderTarget* picture = engine::RenderTarget::create(size);
+  if (!picture) return;
+  picture->clear({255, 255, 255, 0});
+  // The ink target holds its picture bottom row first; drawn unflipped it lands
+  // upside down, which is how attempt pictures are stored. Centred, so the
+  // paper's ink stays whole whatever the picture's extra margins.
+  engine::Sprite* ink = engine::Sprite::createWithTexture(inkTarget_->texture());
+  // On a whole pixel, so that the ink is copied, not resampled.
+  const float pixelsPerPoint = engine::Director::instance().contentScaleFactor();
+  const auto centredOnPixels = [pixelsPerPoint](int outer, int inner) {
+    return (std::floor((outer - inner) / 2.0f) + inner / 2.0f) / pixelsPerPoint;
+  };
+  ink->setPosition(centredOnPixels(picture->pixelWidth(), inkTarget_->pixelWidth()),
+                   centredOnPixels(picture->pixelHeight(), inkTarget_->pixelHeight()));
+  picture->begin();
+  picture->drawNode(ink);
+  picture->end();
+  picture->saveToFile(pictureName(playerNo_, characterNo_, attempt));
+}
+
+void CanvasLayer::loadArchive() {
+  clearObject(kArchivePictureTag);
+  const std::string path =
+      engine::Files::instance().writableDirectory() + pictureName(playerNo_, characterNo_, archiveNum_);
+  engine::PendingWrites::waitFor(path);
+  engine::Image image = engine::decodeImageFile(path);
+  if (image.empty()) {
+    engine::log("canvas: no readable picture %s; the paper is shown without ink", path.c_str());
+    return;
+  }
+  engine::Sprite* picture = engine::Sprite::createWithTexture(engine::Texture::create(std::move(image)));
+  picture->setFlippedY(true);
+  picture->setPosition(inkTargetCentre());
+  addChild(picture, 100, kArchivePictureTag);
+}

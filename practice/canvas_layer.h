@@ -1,0 +1,112 @@
+#pragma once
+
+#include "chardata/app_data.h"
+#include "engine/core/input.h"
+#include "engine/core/node.h"
+#include "engine/render/render_target.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/menu.h"
+#include "practice/page_geometry.h"
+
+// The paper the player writes on. It keeps the ink in an off-screen target and
+// lays it while the page allows, and after judging shows the stroke-order
+// guide, a faint model of the character and a mark at every missed point. It
+// judges nothing: the page decides when a touch may ink and what to show.
+//
+// Its children stand in page coordinates, so they are where they belong while
+// the layer rests at (0, 0); the page slides the whole layer between pages.
+class CanvasLayer : public engine::Layer {
+ public:
+  static CanvasLayer* create() { return engine::create<CanvasLayer>(); }
+  bool init() override;
+
+  static constexpr int kInkTag = 602;
+  static constexpr int kGuideMenuTag = 605;
+  static constexpr int kCheckTagBase = 700;
+  static constexpr int kArchivePictureTag = 898;
+
+  virtual engine::Sprite* getMissImg() const { return missImg_.get(); }
+  virtual void setMissImg(engine::Sprite* sprite) { missImg_ = sprite; }
+  virtual bool getCanvasLock() const { return canvasLock_; }
+  virtual void setCanvasLock(bool lock) { canvasLock_ = lock; }
+  virtual int getArchiveNum() const { return archiveNum_; }
+  virtual void setArchiveNum(int attempt) { archiveNum_ = attempt; }
+  virtual engine::Menu* getGuideMenu() const { return guideMenu_.get(); }
+  virtual void setGuideMenu(engine::Menu* menu) { guideMenu_ = menu; }
+
+  // Sets the character's pictures and makes its check marks, hidden.
+  void load(int player, int character);
+  void makeCheck(engine::Vec2 gridPoint);
+  void clearCheck();
+  void hideCheck();
+  // Shows the marks of the points missed in attempt getArchiveNum().
+  void showCheck();
+  void showGuide();
+  void hideGuide();
+  void guideNavi(engine::MenuItem* sender);
+  void loadDataSet(bool flag) { dataSet_ = flag; }
+
+  // Fresh, empty ink.
+  void clearCanvas();
+  void clearObject(int tag);
+
+  // Writes the ink as the picture of that attempt ("paper%d_%d_%d.png" in the
+  // writable directory), upside down; the engine writes the file after the next frame.
+  void saveScreenshot(int attempt);
+  // Shows the stored picture of attempt getArchiveNum() over the paper.
+  void loadArchive();
+
+  engine::RenderTarget* inkTarget() const { return inkTarget_; }
+  engine::Sprite* guideImg() const { return guideImg_; }
+  engine::Sprite* modelImg() const { return modelImg_; }
+  engine::Sprite* thumbImg() const { return thumbImg_; }
+  int checkCount() const { return checkCount_; }
+  // Brush stamps laid since the canvas was made.
+  long long stampsLaid() const { return stampsLaid_; }
+  const PageGeometry& geometry() const { return geometry_; }
+
+  // Width and height the ink target has beyond the paper frame, in units of
+  // the stored screen ratio, and how far its centre stands left of the centre line.
+  struct InkCase {
+    int xval, yval, shiftX;
+  };
+  static InkCase inkCaseFor(float visibleWidth);
+  // Extra width and height of an attempt picture beyond the paper frame.
+  struct PictureCase {
+    int extraWidth, extraHeight;
+  };
+  static PictureCase pictureCaseFor(float visibleWidth);
+  engine::Size inkTargetSize() const;
+  engine::Size pictureSize() const;
+
+ private:
+  bool touchBegan(const engine::Touch& touch);
+  void touchMoved(const engine::Touch& touch);
+  void touchFinished(const engine::Touch& touch);
+  engine::Vec2 inkTargetCentre() const;
+  void addInkTarget();
+
+  // Held by the child list too; the setters swap which one is held.
+  engine::Ptr<engine::Sprite> missImg_;
+  bool canvasLock_ = false;
+  int archiveNum_ = 0;
+  engine::Ptr<engine::Menu> guideMenu_;
+  engine::Sprite* modelImg_ = nullptr;
+  engine::Sprite* thumbImg_ = nullptr;
+  engine::RenderTarget* inkTarget_ = nullptr;
+  engine::Sprite* guideImg_ = nullptr;
+  engine::Ptr<AppData> appData_;
+  InkCase inkCase_{};
+  float screenScale_ = 0;
+  PageGeometry geometry_;
+  int checkCount_ = 0;
+  int characterNo_ = 0;
+  int playerNo_ = 0;
+  bool dataSet_ = false;
+
+  engine::Ptr<engine::Sprite> brush_;
+  engine::Ptr<engine::TouchListener> touchListener_;
+  // Only the first finger down inks; others wait until it lifts.
+  int inkingTouch_ = -1;
+  long long stampsLaid_ = 0;
+};

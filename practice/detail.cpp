@@ -1,0 +1,474 @@
+#include "practice/detail.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "app/global_shared.h"
+#include "app/native_launcher.h"
+#include "app/save_data.h"
+#include "app/save_keys.h"
+#include "app/scenes.h"
+#include "engine/core/action.h"
+#include "engine/core/director.h"
+#include "engine/fx/particle_emitter.h"
+#include "engine/platform/log.h"
+#include "engine/render/animate.h"
+#include "engine/render/sprite.h"
+#include "engine/store/key_value_store.h"
+#include "practice/page_order.h"
+
+namespace {
+
+constexpr float kPageOff = 300;
+constexpr int kSecondsPerStroke = 5;
+constexpr double kMissRadius = 29.4;
+constexpr double kFarMissRadius = 93.1;
+constexpr float kTickRadius = 40;
+constexpr float kTapSlop = 10;
+// Frames of each digit's animation, digits 0 to 9.
+constexpr std::array<int, 10> kDigitFrames = {5, 4, 5, 5, 6, 6, 4, 5, 5, 5};
+
+std::string formatted(const char* pattern, int a) {
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, a);
+  return text;
+}
+
+std::string formatted(const char* pattern, int a, int b) {
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, a, b);
+  return text;
+}
+
+}  // namespace
+
+engine::Scene* createPracticeScene() { return Detail::createScene(); }
+
+engine::Scene* Detail::createScene() {
+  engine::Scene* scene = engine::Scene::create();
+  Detail* layer = Detail::create();
+  if (!scene || !layer) return scene;
+  scene->addChild(layer);
+  return scene;
+}
+
+bool Detail::init() {
+  if (!Layer::init()) return false;
+  geometry_ = PageGeometry::current();
+  // Laid out as on a 3:4 screen where the screen is squarer, and shown smaller about the centre.
+  setAnchorPoint({0.5f, 0.5f});
+  setPosition(contentSize().width / 2, contentSize().height / 2);
+  setScale(PageGeometry::pageScale());
+  if (engine::Sprite* retryButton = engine::Sprite::create("saikaiBtn.png"))
+    retryBtnSize_ = retryButton->contentSize();
+  const ScreenFit& fit = geometry_.fit;
+  const float s = fit.fixRate;
+  stripWidth_ =
+      static_cast<int>(fit.visibleSize.width - (fit.visibleOrigin.x + (fit.visibleSize.width * 20 / 320) * s +
+                                                retryBtnSize_.width / 2));
+
+  playerNo_ = SaveData::loadInt(save_keys::player()) == -130 ? -130 : 1;
+  const int stored = SaveData::loadInt(save_keys::character());
+  cumoji_ = page_order::characterOrFirst(stored);
+  if (cumoji_ != stored) engine::log("practice: no character %d; opening character %d", stored, cumoji_);
+  appData_ = AppData::create();
+
+  parts_ = DetailParts::create();
+  if (!parts_) return false;
+  parts_->setDelegete(this);
+  parts_->makeInterface();
+  addChild(parts_, 0);
+
+  canvas_ = CanvasLayer::create();
+  if (!canvas_) return false;
+  canvas_->setAnchorPoint({0, 0});
+  canvas_->setContentSize(geometry_.frameSize);
+  canvas_->setPosition(-kPageOff, 0);
+  addChild(canvas_, 0);
+
+  selectedArchive_ = 0;
+  touchListener_ = engine::TouchListener::create();
+  touchListener_->onBegan = [this](const engine::Touch& touch) { return touchBegan(touch); };
+  touchListener_->onMoved = [this](const engine::Touch& touch) { touchMoved(touch); };
+  touchListener_->onEnded = [this](const engine::Touch& touch) { touchEnded(touch); };
+  touchListener_->onCancelled = [this](const engine::Touch& touch) {
+    if (touch.id == firstTouch_) firstTouch_ = -1;
+  };
+  engine::Director::instance().events().addTouchListener(touchListener_.get(), this);
+
+  keyListener_ = engine::KeyListener::create();
+  keyListener_->onKeyReleased = [this](engine::Key key) {
+    if (key == engine::Key::Back) parts_->backMenu(nullptr);
+  };
+  engine::Director::instance().events().addKeyListener(keyListener_.get(), this);
+
+  resetPage(-kPageOff);
+  NativeLauncher::showAd(true);
+  return true;
+}
+
+int Detail::strokeCount() const { return appData_->charaLength(cumoji_ - 1); }
+int Detail::extraCount() const { return appData_->addLength(cumoji_ - 1); }
+
+void Detail::resetPage(float targetX) {
+  SaveData::saveInt(save_keys::character(), cumoji_);
+  attemptCount_ = std::max(0, SaveData::loadInt(save_keys::attemptCount(playerNo_, cumoji_)));
+  busy_ = true;
+  viewingArchive_ = false;
+
+  canvas_->clearCheck();
+  clearObject(kStripTag);
+  const ScreenFit& fit = geometry_.fit;
+  archiveStrip_ = ArchiveScrollLayer::create();
+  archiveStrip_->setAnchorPoint({0, 0});
+  archiveStrip_->setPosition(0, 0);
+  // Tall enough for the thumbnails' stamps and digits, which rise above the Rh + 20 the strip scrolls in.
+  const engine::Size window{static_cast<float>(stripWidth_),
+                            std::max(retryBtnSize_.height + 20, archiveStrip_->drawnHeight())};
+  archiveView_ = engine::ScrollView::create(window, archiveStrip_);
+  archiveView_->setPosition(fit.visibleOrigin.x + 40 + retryBtnSize_.width / 2,
+                            80 - retryBtnSize_.height / 2);
+  archiveView_->setDirection(engine::ScrollView::Direction::Horizontal);
+  archiveView_->setBounceEnabled(true);
+  addChild(archiveView_, 0, kStripTag);
+  archiveStrip_->setTapCallback([this](int attempt) { loadArchive(attempt); });
+  archiveStrip_->load();
+  updateArchieve();
+
+  canvas_->load(playerNo_, cumoji_);
+  parts_->playSound("page.mp3");
+  canvas_->stopAllActions();
+  canvas_->runAction(engine::MoveTo::create(0.3f, {targetX, 0}));
+  canvas_->getGuideMenu()->setVisible(false);
+
+  checkTotal_ = 2 * strokeCount() + extraCount();
+  tally_ = ScoreTally(checkTotal_);
+  timeLeft_ = kSecondsPerStroke * strokeCount();
+
+  unschedule("timeUpdate");
+  unschedule("load");
+  scheduleOnce([this](float dt) { load(dt); }, 0.3f, "load");
+}
+
+void Detail::resetAttempt() {
+  drawcount_ = 0;
+  goodPoints_ = 0;
+  score_ = 0;
+  tally_ = ScoreTally(checkTotal_);
+  isLoadData_ = false;
+}
+
+void Detail::clearResult() {
+  canvas_->getGuideMenu()->setVisible(false);
+  canvas_->hideGuide();
+  canvas_->hideCheck();
+  canvas_->clearCanvas();
+  canvas_->clearObject(CanvasLayer::kArchivePictureTag);
+  canvas_->getMissImg()->setVisible(false);
+  canvas_->setCanvasLock(true);
+  for (int tag : {kStampTag, kHundredsTag, kTensTag, kOnesTag, kTimeOverTag, kParticlesTag}) clearObject(tag);
+}
+
+void Detail::load(float) {
+  parts_->getTitleImg()->setTexture(formatted("character/ca%d.png", cumoji_));
+  moveCanvas(-kPageOff);
+  resetAttempt();
+  clearResult();
+  {
+    engine::StoreBatch batch;
+    for (int j = 0; j < extraCount(); ++j)
+      SaveData::saveInt(save_keys::checkInProgress(playerNo_, cumoji_, j), 0);
+    for (int i = 0; i < strokeCount(); ++i)
+      for (int end = 1; end <= 2; ++end)
+        SaveData::saveInt(save_keys::missInProgress(playerNo_, cumoji_, i, end), 0);
+  }
+  if (!viewingArchive_) {
+    scheduleOnce([this](float dt) { timeSet(dt); }, 1.0f, "timeSet");
+    schedule([this](float dt) { timeUpdate(dt); }, 1.0f, "timeUpdate");
+    return;
+  }
+  if (selectedArchive_ == 0) selectedArchive_ = 1;
+  score_ = SaveData::loadInt(save_keys::attemptScore(playerNo_, cumoji_, selectedArchive_));
+  canvas_->setArchiveNum(selectedArchive_);
+  canvas_->loadArchive();
+  const ScreenFit& fit = geometry_.fit;
+  makeStamp(0, {fit.visibleCenter.x + geometry_.frameSize.width / 2 - fit.visibleOrigin.x,
+                fit.visibleCenter.y + fit.fixRate * 150});
+  scheduleOnce([this](float dt) { showScore(dt); }, 1.0f, "showScore");
+  // The guide can be toggled on a stored attempt as on a fresh one.
+  canvas_->getGuideMenu()->setVisible(true);
+  canvas_->showGuide();
+  canvas_->showCheck();
+}
+
+void Detail::timeSet(float) {
+  timeLeft_ = kSecondsPerStroke * strokeCount();
+  parts_->getTimeLbl()->setVisible(true);
+  busy_ = false;
+  canvas_->setCanvasLock(false);
+}
+
+void Detail::timeUpdate(float) {
+  timeLeft_ -= 1;
+  parts_->getTimeLbl()->setString(formatted("%d", timeLeft_));
+  if (timeLeft_ <= 0) unschedule("timeUpdate");
+}
+
+void Detail::moveCanvas(float fromX) {
+  try {
+    canvas_->stopAllActions();
+    canvas_->setPosition(fromX, 0);
+    canvas_->runAction(engine::MoveTo::create(0.5f, {0, 0}));
+    parts_->playSound("move.mp3");
+  } catch (const std::exception& error) {
+    engine::log("practice: the page did not slide in: %s", error.what());
+  }
+}
+
+void Detail::clearObject(int tag) {
+  if (Node* child = childByTag(tag)) removeChild(child, true);
+}
+
+void Detail::retry() {
+  if (busy_) return;
+  try {
+    busy_ = true;
+    canvas_->setCanvasLock(true);
+    viewingArchive_ = false;
+    int retries = SaveData::loadInt(save_keys::retries()) + 1;
+    if (retries == 20) {
+      NativeLauncher::showInterAd(true);
+      retries = 0;
+    } else if (retries == 19) {
+      NativeLauncher::createInterAd(true);
+    }
+    SaveData::saveInt(save_keys::retries(), retries);
+    canvas_->stopAllActions();
+    canvas_->runAction(engine::MoveTo::create(0.5f, {kPageOff, 0}));
+    parts_->playSound("move.mp3");
+    unschedule("timeUpdate");
+    scheduleOnce([this](float dt) { load(dt); }, 0.5f, "load");
+  } catch (const std::exception&) {
+  }
+}
+
+void Detail::nextMoji() {
+  if (busy_) return;
+  parts_->playSound("click.mp3");
+  cumoji_ = page_order::next(cumoji_);
+  resetPage(kPageOff);
+}
+
+void Detail::prevMoji() {
+  if (busy_) return;
+  parts_->playSound("click.mp3");
+  cumoji_ = page_order::previous(cumoji_);
+  resetPage(-kPageOff);
+}
+
+void Detail::clearCanvas() {
+  try {
+    resetAttempt();
+    clearResult();
+  } catch (const std::exception&) {
+  }
+}
+
+bool Detail::isClicked(int mode, engine::Vec2 location) {
+  if (mode == 0) {
+    SaveData::saveFloat(save_keys::touchStartX(), location.x);
+    SaveData::saveFloat(save_keys::touchStartY(), location.y);
+    return false;
+  }
+  const engine::Vec2 start{SaveData::loadFloat(save_keys::touchStartX()),
+                           SaveData::loadFloat(save_keys::touchStartY())};
+  return start.distance(location) < kTapSlop;
+}
+
+bool Detail::isCanvasTouched(engine::Vec2 location) const { return geometry_.inWritingArea(location); }
+
+bool Detail::touchBegan(const engine::Touch& touch) {
+  // Only the first finger down counts; the others wait until it lifts.
+  if (firstTouch_ >= 0 && touch.id != firstTouch_) return false;
+  firstTouch_ = touch.id;
+  const engine::Vec2 location = convertToNodeSpace(touch.location);
+  isClicked(0, location);
+  isLoadData_ = false;
+  canvas_->loadDataSet(false);
+  // Once every stroke is judged there is no stroke left to trace.
+  if (viewingArchive_ || !isCanvasTouched(location) || busy_ || drawcount_ >= strokeCount()) return true;
+  isLoadData_ = true;
+  canvas_->loadDataSet(true);
+  const std::vector<int> points = appData_->loadPoint(cumoji_, drawcount_);
+  std::copy(points.begin(), points.end(), drData_.begin());
+  scoreUpdate(location, drData_[0], drData_[1]);
+  return true;
+}
+
+void Detail::touchMoved(const engine::Touch& touch) {
+  if (!isLoadData_ || touch.id != firstTouch_) return;
+  const engine::Vec2 location = convertToNodeSpace(touch.location);
+  const float s = geometry_.fixRate();
+  for (int j = 0; j < extraCount(); ++j) {
+    const std::string key = save_keys::checkInProgress(playerNo_, cumoji_, j);
+    if (SaveData::loadInt(key) != 0) continue;
+    const engine::Vec2 q = appData_->loadAddPoint(cumoji_, j);
+    if (geometry_.distanceToGrid(location, q.x, q.y) < kTickRadius * s) {
+      SaveData::saveInt(key, 1);
+      ++goodPoints_;
+    }
+  }
+}
+
+void Detail::touchEnded(const engine::Touch& touch) {
+  if (touch.id != firstTouch_) return;
+  firstTouch_ = -1;
+  if (!isLoadData_) return;
+  isLoadData_ = false;
+  scoreUpdate(convertToNodeSpace(touch.location), drData_[2], drData_[3]);
+  drawcount_ += 1;
+  if (drawcount_ == strokeCount()) {
+    unschedule("timeUpdate");
+    judge();
+    return;
+  }
+  const std::vector<int> points = appData_->loadPoint(cumoji_, drawcount_);
+  std::copy(points.begin(), points.end(), drData_.begin());
+}
+
+void Detail::scoreUpdate(engine::Vec2 location, int px, int py) {
+  const double s = geometry_.fixRate();
+  const float d = geometry_.distanceToGrid(location, px, py);
+  if (d > kMissRadius * s) {
+    for (int k = 0; k < 2; ++k)
+      if (drData_[2 * k] == px)
+        SaveData::saveInt(save_keys::missInProgress(playerNo_, cumoji_, drawcount_, k + 1), 1);
+  }
+  if (d > kFarMissRadius * s) canvas_->getMissImg()->setVisible(true);
+  tally_.addPoint(d, static_cast<float>(s));
+}
+
+void Detail::saveCheckPoints() {
+  const int attempt = attemptCount_;
+  for (int i = 0; i < strokeCount(); ++i)
+    for (int end = 1; end <= 2; ++end)
+      SaveData::saveInt(save_keys::miss(playerNo_, cumoji_, i, end, attempt),
+                        SaveData::loadInt(save_keys::missInProgress(playerNo_, cumoji_, i, end)));
+  for (int j = 0; j < extraCount(); ++j)
+    SaveData::saveInt(save_keys::check(playerNo_, cumoji_, j, attempt),
+                      SaveData::loadInt(save_keys::checkInProgress(playerNo_, cumoji_, j)));
+}
+
+void Detail::judge() {
+  busy_ = true;
+  parts_->holding(true);
+  const ScreenFit& fit = geometry_.fit;
+  const float s = fit.fixRate;
+  const bool timeOver = timeLeft_ <= 0;
+  if (timeOver) {
+    unschedule("timeUpdate");
+    engine::Sprite* late = engine::Sprite::create("timeOver.png");
+    late->setPosition(fit.visibleOrigin.x + fit.visibleSize.width * 80 / 320, fit.visibleCenter.y + s * 140);
+    addChild(late, 100, kTimeOverTag);
+  }
+  score_ = tally_.finalScore(timeOver, goodPoints_);
+  {
+    // The attempt's records land together or not at all.
+    engine::StoreBatch batch;
+    attemptCount_ += 1;
+    SaveData::saveInt(save_keys::attemptScore(playerNo_, cumoji_, attemptCount_), score_);
+    SaveData::saveInt(save_keys::attemptCount(playerNo_, cumoji_), attemptCount_);
+    const std::string best = save_keys::bestScore(playerNo_, cumoji_);
+    if (score_ > SaveData::loadInt(best)) SaveData::saveInt(best, score_);
+    saveCheckPoints();
+  }
+  canvas_->saveScreenshot(attemptCount_);
+  canvas_->setCanvasLock(true);
+  canvas_->getGuideMenu()->setVisible(true);
+  canvas_->showGuide();
+  canvas_->setArchiveNum(attemptCount_);
+  canvas_->showCheck();
+  makeStamp(1, geometry_.paperCentre());
+  scheduleOnce([this](float dt) { showPartical(dt); }, 0.3f, "showPartical");
+  scheduleOnce([this](float dt) { makeArchive(dt); }, 1.0f, "makeArchive");
+  scheduleOnce([this](float dt) { showScore(dt); }, 1.3f, "showScore");
+  if (grade_ == 1) globalShared::goodCounter += 1;
+  if (globalShared::goodCounter == 3)
+    scheduleOnce([this](float dt) { showInterAd(dt); }, 3.0f, "showInterAd");
+}
+
+void Detail::makeStamp(float initialScale, engine::Vec2 position) {
+  parts_->playSound("stamp.mp3");
+  grade_ = gradeOf(score_);
+  engine::Sprite* stamp = engine::Sprite::create(formatted("stamp/stamp%d.png", grade_));
+  stamp->setScale(initialScale);
+  stamp->setPosition(position);
+  stamp->runAction(engine::RotateTo::create(0.5f, 90));
+  addChild(stamp, 100, kStampTag);
+}
+
+void Detail::showPartical(float) {
+  parts_->playSound(formatted("evaluate%d.mp3", grade_));
+  engine::ParticleEmitter* particles =
+      engine::ParticleEmitter::create(formatted("particle_texture%d.plist", grade_));
+  particles->restart();
+  particles->setPosition(contentSize().width / 2, contentSize().height / 2);
+  addChild(particles, 1000, kParticlesTag);
+}
+
+void Detail::showScore(float) {
+  const int hundreds = score_ / 100, tens = (score_ - 100 * hundreds) / 10, ones = score_ % 10;
+  makeScore(ones, 245, kOnesTag);
+  if (score_ >= 10) makeScore(tens, 205, kTensTag);
+  if (score_ == 100) makeScore(hundreds, 170, kHundredsTag);
+  const ScreenFit& fit = geometry_.fit;
+  if (Node* stamp = childByTag(kStampTag)) {
+    stamp->setScale(0.3f);
+    stamp->runAction(engine::MoveTo::create(0.1f, {fit.visibleCenter.x + geometry_.frameSize.width / 2,
+                                                   fit.visibleCenter.y + fit.fixRate * 150}));
+  }
+  busy_ = false;
+  parts_->holding(false);
+}
+
+void Detail::makeScore(int digit, float x, int tag) {
+  digit = std::clamp(digit, 0, 9);
+  const ScreenFit& fit = geometry_.fit;
+  engine::Sprite* sprite = engine::Sprite::create(formatted("score/score%d_1.png", digit));
+  sprite->setScale(fit.fixRate);
+  addChild(sprite, 1000, tag);
+  std::vector<std::string> frames;
+  for (int k = 1; k <= kDigitFrames[digit]; ++k)
+    frames.push_back(formatted("score/score%d_%d.png", digit, k));
+  sprite->setPosition(fit.visibleOrigin.x + x * fit.visibleSize.width / 320,
+                      fit.visibleCenter.y + fit.fixRate * 150);
+  sprite->runAction(engine::Animate::create(frames, 0.1f));
+}
+
+void Detail::showInterAd(float) { NativeLauncher::showInterAd(true); }
+
+void Detail::loadArchive(int attempt) {
+  if (busy_ || attempt < 1) return;
+  selectedArchive_ = attempt;
+  busy_ = true;
+  viewingArchive_ = true;
+  unschedule("timeUpdate");
+  parts_->getTimeLbl()->setVisible(false);
+  canvas_->setCanvasLock(true);
+  canvas_->stopAllActions();
+  canvas_->runAction(engine::MoveTo::create(0.3f, {kPageOff, 0}));
+  scheduleOnce([this](float dt) { load(dt); }, 0.3f, "load");
+}
+
+void Detail::makeArchive(float) {
+  archiveStrip_->makeArchive(attemptCount_);
+  updateArchieve();
+}
+
+void Detail::updateArchieve() {
+  const engine::Size size{archiveStrip_->slotWidth() * std::max(1, archiveStrip_->thumbnailCount()),
+                          retryBtnSize_.height + 20};
+  archiveStrip_->setContentSize(size);
+  archiveView_->setInnerContainerSize(size);
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "chardata/app_data.h"
+#include "engine/core/input.h"
+#include "engine/core/node.h"
+#include "engine/ui/scroll_view.h"
+#include "practice/archive_scroll_layer.h"
+#include "practice/canvas_layer.h"
+#include "practice/detail_parts.h"
+#include "practice/page_geometry.h"
+#include "practice/score_tally.h"
+
+// The practice page: one character per page, written once per attempt. It
+// turns pages, runs the countdown, traces the strokes against the character's
+// model, judges the attempt, stores it and presents the result, and shows a
+// stored attempt again when its thumbnail is tapped.
+//
+// The player and character come from the store ("Player", "levelsetNm"), as
+// the menu leaves them; every page build writes the character back.
+class Detail : public engine::Layer, public DetailPartsDelegate {
+ public:
+  static engine::Scene* createScene();
+  static Detail* create() { return engine::create<Detail>(); }
+  bool init() override;
+
+  static constexpr int kStripTag = 501;
+  static constexpr int kStampTag = 900;
+  static constexpr int kHundredsTag = 901;
+  static constexpr int kTensTag = 902;
+  static constexpr int kOnesTag = 903;
+  static constexpr int kTimeOverTag = 904;
+  static constexpr int kParticlesTag = 2000;
+
+  // Page flow.
+  void resetPage(float targetX);
+  void load(float dt);
+  void timeSet(float dt);
+  void timeUpdate(float dt);
+  void moveCanvas(float fromX);
+  void clearObject(int tag);
+
+  // From the control panel.
+  void retry() override;
+  void nextMoji() override;
+  void prevMoji() override;
+  void trashMoji() override {}
+  void clearCanvas() override;
+
+  // Tracing.
+  bool touchBegan(const engine::Touch& touch);
+  void touchMoved(const engine::Touch& touch);
+  void touchEnded(const engine::Touch& touch);
+  bool isCanvasTouched(engine::Vec2 location) const;
+  void scoreUpdate(engine::Vec2 location, int px, int py);
+  bool isClicked(int mode, engine::Vec2 location);
+  void saveCheckPoints();
+
+  // Judgement.
+  void judge();
+  void makeStamp(float initialScale, engine::Vec2 position);
+  void showScore(float dt);
+  void makeScore(int digit, float x, int tag);
+  void showPartical(float dt);
+  void showInterAd(float dt);
+
+  // Stored attempts.
+  void loadArchive(int attempt);
+  void makeArchive(float dt);
+  void updateArchieve();
+
+  // State, for the scene's own tests and the headless tools.
+  int cumoji() const { return cumoji_; }
+  int playerNo() const { return playerNo_; }
+  int score() const { return score_; }
+  int timeLeft() const { return timeLeft_; }
+  int drawcount() const { return drawcount_; }
+  int goodPoints() const { return goodPoints_; }
+  int grade() const { return grade_; }
+  int attemptCount() const { return attemptCount_; }
+  int checkTotal() const { return checkTotal_; }
+  bool isBusy() const { return busy_; }
+  bool isViewingArchive() const { return viewingArchive_; }
+  const ScoreTally& tally() const { return tally_; }
+  CanvasLayer* canvas() const { return canvas_; }
+  DetailParts* parts() const { return parts_; }
+  ArchiveScrollLayer* archiveStrip() const { return archiveStrip_; }
+  engine::ScrollView* archiveView() const { return archiveView_; }
+  const PageGeometry& geometry() const { return geometry_; }
+
+ private:
+  int strokeCount() const;
+  int extraCount() const;
+  void resetAttempt();
+  void clearResult();
+
+  std::array<int, 4> drData_{};
+  PageGeometry geometry_;
+  engine::Size retryBtnSize_;
+  int stripWidth_ = 0;
+  engine::Ptr<AppData> appData_;
+  engine::ScrollView* archiveView_ = nullptr;
+  CanvasLayer* canvas_ = nullptr;
+  DetailParts* parts_ = nullptr;
+  ArchiveScrollLayer* archiveStrip_ = nullptr;
+  int cumoji_ = 1;
+  int playerNo_ = 1;
+  int checkTotal_ = 0;
+  int score_ = 0;
+  int timeLeft_ = 0;
+  bool viewingArchive_ = false;
+  bool busy_ = false;
+  bool isLoadData_ = false;
+  int goodPoints_ = 0;
+  int drawcount_ = 0;
+  int grade_ = 3;
+  int attemptCount_ = 0;
+  int selectedArchive_ = 0;
+  ScoreTally tally_{0};
+
+  engine::Ptr<engine::TouchListener> touchListener_;
+  engine::Ptr<engine::KeyListener> keyListener_;
+  // The first finger down; others are ignored until it lifts.
+  int firstTouch_ = -1;
+};

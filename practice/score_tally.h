@@ -1,0 +1,30 @@
+#pragma once
+
+// The score of one attempt. Every judged start or end point earns a fraction of
+// a full reward, falling with its distance; the fractions are summed and scaled
+// to 100 points once, at the end, so that a character whose point count does
+// not divide 100 can still reach it and no reward is lost to rounding on the way.
+class ScoreTally {
+ public:
+  // Points of the character that are judged: two per stroke and its extra points.
+  explicit ScoreTally(int checkTotal) : checkTotal_(checkTotal) {}
+
+  // 100 / checkTotal, or 0 for a character without judged points.
+  double pointValue() const;
+  // Share of a full reward earned by a point `distance` design points off,
+  // on a screen of layout scale `fixRate`: 1 when hit, 0 from 55·fixRate on.
+  static double rewardFraction(float distance, float fixRate);
+
+  void addPoint(float distance, float fixRate) { fractions_ += rewardFraction(distance, fixRate); }
+  // The attempt's score: 10 off when no time was left, every extra point passed
+  // worth a full reward, truncated once and kept within 0..100.
+  int finalScore(bool timeOver, int goodPoints) const;
+  double fractions() const { return fractions_; }
+
+ private:
+  int checkTotal_;
+  double fractions_ = 0;
+};
+
+// Stamp grade of a score: 1 from 85, 2 from 65, 3 below.
+int gradeOf(int score);

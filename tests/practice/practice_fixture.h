@@ -1,0 +1,72 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/host/host.h"
+#include "engine/platform/headless_driver.h"
+#include "practice/detail.h"
+
+namespace practice_test {
+
+// What the page asked of the host, in order.
+struct RecordingHost : engine::Host {
+  std::vector<std::string>* calls;
+  explicit RecordingHost(std::vector<std::string>* record) : calls(record) {}
+  std::string packageId() override { return "test"; }
+  std::string version() override { return "0"; }
+  void setBannerVisible(bool visible) override { calls->push_back(visible ? "banner" : "no banner"); }
+  void prepareInterstitial(bool) override { calls->push_back("prepare interstitial"); }
+  void showInterstitial(bool) override { calls->push_back("show interstitial"); }
+  bool openAddress(const std::string&) override { return false; }
+};
+
+// A practice page running headless on a screen of the given pixels, with its
+// store and pictures in a folder of its own.
+class PracticeTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Opens the page of `character` for player 1 (or 2); `before` may fill the store first.
+  void open(int width, int height, int character, int player = 1, const std::function<void()>& before = {});
+  Detail* detail() const;
+  // Time passes in 1/60 s frames; drawn or not.
+  void advance(double seconds, bool draw = false);
+  // From the page appearing to the moment tracing opens.
+  void untilWriting() { advance(1.35); }
+  // From the end of the last stroke to the Judged state.
+  void untilJudged() { advance(1.35); }
+
+  // Touches in design points.
+  engine::Vec2 pixel(engine::Vec2 design) const;
+  void down(engine::Vec2 design, int id = 0);
+  void move(engine::Vec2 design, int id = 0);
+  void up(engine::Vec2 design, int id = 0);
+  // One stroke through design points: down at the first, a move to each, up at the last.
+  void stroke(const std::vector<engine::Vec2>& points, int id = 0);
+  // A whole attempt along the character's own centre lines, each stroke backwards if asked.
+  void writeAlongCentreLines(bool backwards = false);
+  engine::Vec2 grid(double qx, double qy) const { return detail()->geometry().gridPoint(qx, qy); }
+
+  // Draws a frame and reads it back.
+  engine::Image drawFrame();
+  // Names of the effects played since the page opened (or the last call), in order.
+  std::vector<std::string> takeEffects();
+  int stored(const std::string& key) const;
+
+  std::filesystem::path dataDirectory() const { return directory_; }
+  std::vector<std::string> hostCalls;
+
+ private:
+  std::filesystem::path directory_;
+  std::unique_ptr<engine::HeadlessDriver> driver_;
+};
+
+}  // namespace practice_test
