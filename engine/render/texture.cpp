@@ -1,7 +1,5 @@
 #include "engine/render/texture.h"
 
-#include <SDL.h>
-
 #include "engine/core/director.h"
 #include "engine/render/renderer.h"
 
@@ -14,12 +12,10 @@ bool Texture::init(Image image) {
   return true;
 }
 
-Texture::~Texture() {
-  if (device_ && generation_ == Renderer::liveGeneration()) SDL_DestroyTexture(device_);
-}
+Texture::~Texture() { Renderer::destroyDeviceTexture(device_, generation_); }
 
 void Texture::setDeviceTexture(SDL_Texture* texture, unsigned generation) {
-  if (device_ && generation_ == Renderer::liveGeneration()) SDL_DestroyTexture(device_);
+  Renderer::destroyDeviceTexture(device_, generation_);
   device_ = texture;
   generation_ = generation;
 }

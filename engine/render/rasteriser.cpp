@@ -1,0 +1,328 @@
+#include "engine/render/rasteriser.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/render/raster_spans.h"
+
+namespace engine {
+
+namespace {
+
+constexpr double kFixedOne = 65536.0;
+// Tolerances for taking a transform as whole-pixel: far below anything visible.
+constexpr double kUnitTolerance = 1e-4;
+constexpr double kOffsetTolerance = 1e-3;
+
+std::int64_t toFixed(double texel) { return std::llround(texel * kFixedOne); }
+
+// First pixel whose centre is at or after `edge`.
+int firstCentreFrom(double edge) { return static_cast<int>(std::ceil(edge - 0.5)); }
+
+PixelBox boundsOf(const Vec2* corners, int count) {
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (int i = 1; i < count; ++i) {
+    x0 = std::min(x0, corners[i].x), x1 = std::max(x1, corners[i].x);
+    y0 = std::min(y0, corners[i].y), y1 = std::max(y1, corners[i].y);
+  }
+  return {firstCentreFrom(x0), firstCentreFrom(y0), firstCentreFrom(x1), firstCentreFrom(y1)};
+}
+
+bool isParallelogram(const Vec2 c[4]) {
+  const Vec2 closing = c[0] + c[2] - c[1] - c[3];
+  return std::abs(closing.x) < 1e-3f && std::abs(closing.y) < 1e-3f;
+}
+
+// Sides along the pixel axes, the picture upright or turned a quarter.
+bool isAxisAligned(const Vec2 c[4]) {
+  return (c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x) ||
+         (c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y);
+}
+
+void premultiply(Color4 color, std::uint8_t out[4]) {
+  out[0] = static_cast<std::uint8_t>((color.r * color.a + 127) / 255);
+  out[1] = static_cast<std::uint8_t>((color.g * color.a + 127) / 255);
+  out[2] = static_cast<std::uint8_t>((color.b * color.a + 127) / 255);
+  out[3] = color.a;
+}
+
+// Pixels of row centre `yc` inside a convex polygon, within [x0, x1).
+void polygonSpan(const Vec2* v, int count, double yc, int& x0, int& x1) {
+  double area = 0;
+  for (int i = 0; i < count; ++i) {
+    const Vec2 a = v[i], b = v[(i + 1) % count];
+    area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+  }
+  const double inside = area > 0 ? 1 : -1;
+  double lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
+  for (int i = 0; i < count; ++i) {
+    const Vec2 a = v[i], b = v[(i + 1) % count];
+    // Edge function A·x + B at this row, positive inside.
+    const double ex = static_cast<double>(b.x) - a.x, ey = static_cast<double>(b.y) - a.y;
+    const double slope = -ey * inside, offset = (ex * (yc - a.y) + ey * a.x) * inside;
+    if (slope > 0) {
+      lo = std::max(lo, -offset / slope);
+    } else if (slope < 0) {
+      hi = std::min(hi, -offset / slope);
+    } else if (offset < 0) {
+      x1 = x0;
+      return;
+    }
+  }
+  if (lo > -std::numeric_limits<double>::infinity()) x0 = std::max(x0, firstCentreFrom(lo));
+  if (hi < std::numeric_limits<double>::infinity()) x1 = std::min(x1, firstCentreFrom(hi));
+}
+
+// Buffers one thread reuses from band to band.
+struct Scratch {
+  std::vector<std::uint8_t> pixels;
+  std::vector<std::uint16_t> rows;
+  std::vector<int> first, second;
+  std::vector<std::uint8_t> weight;
+};
+
+void drawCopyRow(const RasterCommand& command, std::uint8_t* dst, int x0, int x1, int y, Scratch& scratch) {
+  const PixelBuffer& source = *command.source;
+  const int count = x1 - x0;
+  const std::uint8_t* texels = source.row(command.copyY + command.stepY * y);
+  const std::uint8_t* src = texels + (command.copyX + command.stepX * x0) * 4;
+  if (command.stepX < 0 || command.tinted) {
+    scratch.pixels.resize(static_cast<std::size_t>(count) * 4);
+    if (command.stepX < 0) {
+      spans::reverse(scratch.pixels.data(), texels + (command.copyX - (x1 - 1)) * 4, count);
+    } else {
+      std::copy(src, src + count * 4, scratch.pixels.data());
+    }
+    if (command.tinted) spans::tint(scratch.pixels.data(), count, command.colour);
+    src = scratch.pixels.data();
+  }
+  spans::blend(dst, src, count, command.blend, source.opaque && command.colour[3] == 255);
+}
+
+// Column texels and weights of an upright picture, the same for each of its rows.
+void prepareColumns(const RasterCommand& command, Scratch& scratch, int& lowest, int& highest) {
+  const int width = command.source->width;
+  const int count = command.box.x1 - command.box.x0;
+  scratch.first.resize(count), scratch.second.resize(count), scratch.weight.resize(count);
+  lowest = width, highest = 0;
+  for (int i = 0; i < count; ++i) {
+    const double s = command.s0 + command.sx * (command.box.x0 + i + 0.5);
+    const std::int64_t fixed = toFixed(s - 0.5);
+    const std::int64_t column = fixed >> 16;
+    scratch.first[i] = static_cast<int>(std::clamp<std::int64_t>(column, 0, width - 1));
+    scratch.second[i] = static_cast<int>(std::clamp<std::int64_t>(column + 1, 0, width - 1));
+    scratch.weight[i] = static_cast<std::uint8_t>((fixed >> (16 - spans::kWeightBits)) & 0xff);
+    lowest = std::min({lowest, scratch.first[i], scratch.second[i]});
+    highest = std::max({highest, scratch.first[i], scratch.second[i]});
+  }
+  for (int i = 0; i < count; ++i) scratch.first[i] -= lowest, scratch.second[i] -= lowest;
+}
+
+void drawUprightRows(const RasterCommand& command, PixelBuffer& target, int y0, int y1, Scratch& scratch) {
+  const PixelBuffer& source = *command.source;
+  const int count = command.box.x1 - command.box.x0;
+  int lowest = 0, highest = 0;
+  prepareColumns(command, scratch, lowest, highest);
+  const int texelCount = highest - lowest + 1;
+  scratch.rows.resize(static_cast<std::size_t>(texelCount) * 4);
+  scratch.pixels.resize(static_cast<std::size_t>(count) * 4);
+  for (int y = y0; y < y1; ++y) {
+    const std::int64_t fixed = toFixed(command.t0 + command.ty * (y + 0.5) - 0.5);
+    const std::int64_t row = fixed >> 16;
+    const int upper = static_cast<int>(std::clamp<std::int64_t>(row, 0, source.height - 1));
+    const int lower = static_cast<int>(std::clamp<std::int64_t>(row + 1, 0, source.height - 1));
+    const int weight = static_cast<int>((fixed >> (16 - spans::kWeightBits)) & 0xff);
+    spans::lerpRows(scratch.rows.data(), source.row(upper) + lowest * 4, source.row(lower) + lowest * 4,
+                    texelCount * 4, weight);
+    spans::lerpColumns(scratch.pixels.data(), scratch.rows.data(), scratch.first.data(),
+                       scratch.second.data(), scratch.weight.data(), count);
+    if (command.tinted) spans::tint(scratch.pixels.data(), count, command.colour);
+    spans::blend(target.row(y) + command.box.x0 * 4, scratch.pixels.data(), count, command.blend,
+                 source.opaque && command.colour[3] == 255);
+  }
+}
+
+void drawSampledRow(const RasterCommand& command, std::uint8_t* dst, int x0, int x1, int y,
+                    Scratch& scratch) {
+  const PixelBuffer& source = *command.source;
+  const int count = x1 - x0;
+  const double px = x0 + 0.5, py = y + 0.5;
+  const std::int64_t s = toFixed(command.s0 + command.sx * px + command.sy * py - 0.5);
+  const std::int64_t t = toFixed(command.t0 + command.tx * px + command.ty * py - 0.5);
+  scratch.pixels.resize(static_cast<std::size_t>(count) * 4);
+  spans::sampleLine(scratch.pixels.data(), {source.bytes.data(), source.width, source.height}, s, t,
+                    toFixed(command.sx), toFixed(command.tx), count);
+  if (command.tinted) spans::tint(scratch.pixels.data(), count, command.colour);
+  spans::blend(dst, scratch.pixels.data(), count, command.blend, source.opaque && command.colour[3] == 255);
+}
+
+void drawCommand(const RasterCommand& command, PixelBuffer& target, int y0, int y1, Scratch& scratch) {
+  y0 = std::max(y0, command.box.y0), y1 = std::min(y1, command.box.y1);
+  if (y0 >= y1) return;
+  if (command.kind == RasterCommand::Kind::Upright) return drawUprightRows(command, target, y0, y1, scratch);
+  for (int y = y0; y < y1; ++y) {
+    int x0 = command.box.x0, x1 = command.box.x1;
+    if (command.cornerCount > 0) polygonSpan(command.corners, command.cornerCount, y + 0.5, x0, x1);
+    if (x0 >= x1) continue;
+    std::uint8_t* dst = target.row(y) + x0 * 4;
+    switch (command.kind) {
+      case RasterCommand::Kind::Clear:
+        spans::set(dst, x1 - x0, command.colour);
+        break;
+      case RasterCommand::Kind::Fill:
+        spans::fill(dst, x1 - x0, command.colour, command.blend);
+        break;
+      case RasterCommand::Kind::Copy:
+        drawCopyRow(command, dst, x0, x1, y, scratch);
+        break;
+      case RasterCommand::Kind::Sampled:
+        drawSampledRow(command, dst, x0, x1, y, scratch);
+        break;
+      case RasterCommand::Kind::Upright:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+Rasteriser::Rasteriser(int width, int height, int threads)
+    : screen_(std::make_shared<PixelBuffer>(width, height)), target_(screen_), pool_(threads) {}
+
+void Rasteriser::setTarget(std::shared_ptr<PixelBuffer> target) {
+  flush();
+  target_ = target ? std::move(target) : screen_;
+}
+
+void Rasteriser::setClip(const PixelBox* clip) {
+  clipped_ = clip != nullptr;
+  if (clip) clip_ = *clip;
+}
+
+PixelBox Rasteriser::limits() const {
+  const PixelBox whole{0, 0, target_->width, target_->height};
+  return clipped_ ? whole.intersect(clip_) : whole;
+}
+
+void Rasteriser::clear(Color4 color) {
+  RasterCommand command;
+  command.kind = RasterCommand::Kind::Clear;
+  command.box = {0, 0, target_->width, target_->height};
+  // A clear that covers everything makes what was queued before it moot.
+  queue_.clear();
+  premultiply(color, command.colour);
+  queue_.push_back(std::move(command));
+}
+
+void Rasteriser::fillQuad(const Vec2 corners[4], Color4 color, Blend blend) {
+  if (color.a == 0) return;
+  RasterCommand command;
+  command.kind = RasterCommand::Kind::Fill;
+  command.blend = blend;
+  premultiply(color, command.colour);
+  if (isParallelogram(corners)) {
+    command.box = boundsOf(corners, 4).intersect(limits());
+    if (command.box.empty()) return;
+    if (!isAxisAligned(corners)) command.cornerCount = 4, std::copy(corners, corners + 4, command.corners);
+    queue_.push_back(std::move(command));
+    return;
+  }
+  for (const int third : {2, 3}) {
+    const Vec2 triangle[3] = {corners[0], corners[third - 1], corners[third]};
+    RasterCommand part = command;
+    part.box = boundsOf(triangle, 3).intersect(limits());
+    if (part.box.empty()) continue;
+    part.cornerCount = 3;
+    std::copy(triangle, triangle + 3, part.corners);
+    queue_.push_back(std::move(part));
+  }
+}
+
+void Rasteriser::drawTexture(std::shared_ptr<const PixelBuffer> source, const Vec2 corners[4],
+                             const Vec2 uv[4], Color4 tint, Blend blend) {
+  if (tint.a == 0 || !source || source->width == 0 || source->height == 0) return;
+  RasterCommand command;
+  command.blend = blend;
+  premultiply(tint, command.colour);
+  command.tinted = !(tint == Color4{255, 255, 255, 255});
+  Vec2 texel[4];
+  for (int i = 0; i < 4; ++i) texel[i] = {uv[i].x * source->width, uv[i].y * source->height};
+  if (isParallelogram(corners)) {
+    queueTriangleOrQuad(std::move(command), corners, 4, source, texel);
+    return;
+  }
+  for (const int third : {2, 3}) {
+    const Vec2 triangle[3] = {corners[0], corners[third - 1], corners[third]};
+    const Vec2 texels[3] = {texel[0], texel[third - 1], texel[third]};
+    queueTriangleOrQuad(command, triangle, 3, source, texels);
+  }
+}
+
+void Rasteriser::queueTriangleOrQuad(RasterCommand command, const Vec2* corners, int count,
+                                     const std::shared_ptr<const PixelBuffer>& source, const Vec2* texel) {
+  command.box = boundsOf(corners, count).intersect(limits());
+  if (command.box.empty()) return;
+  // The affine map from pixels to texels, fixed by three corners (for a quad:
+  // bottom-left, bottom-right and top-left).
+  const int other = count == 4 ? 3 : 2;
+  const double e1x = corners[1].x - corners[0].x, e1y = corners[1].y - corners[0].y;
+  const double e2x = corners[other].x - corners[0].x, e2y = corners[other].y - corners[0].y;
+  const double det = e1x * e2y - e1y * e2x;
+  if (std::abs(det) < 1e-12) return;
+  const double f1x = texel[1].x - texel[0].x, f1y = texel[1].y - texel[0].y;
+  const double f2x = texel[other].x - texel[0].x, f2y = texel[other].y - texel[0].y;
+  command.sx = (f1x * e2y - f2x * e1y) / det, command.sy = (f2x * e1x - f1x * e2x) / det;
+  command.tx = (f1y * e2y - f2y * e1y) / det, command.ty = (f2y * e1x - f1y * e2x) / det;
+  command.s0 = texel[0].x - command.sx * corners[0].x - command.sy * corners[0].y;
+  command.t0 = texel[0].y - command.tx * corners[0].x - command.ty * corners[0].y;
+  command.source = source;
+
+  const bool separable = count == 4 && isAxisAligned(corners) && std::abs(command.sy) < kUnitTolerance &&
+                         std::abs(command.tx) < kUnitTolerance;
+  if (!separable) {
+    command.kind = RasterCommand::Kind::Sampled;
+    command.cornerCount = count;
+    std::copy(corners, corners + count, command.corners);
+    queue_.push_back(std::move(command));
+    return;
+  }
+  command.kind = RasterCommand::Kind::Upright;
+  // Texel index of pixel x is s(x + 0.5) - 0.5: whole when the scale is ±1 and the offset whole.
+  const double firstColumn = command.s0 + command.sx * 0.5 - 0.5;
+  const double firstRow = command.t0 + command.ty * 0.5 - 0.5;
+  const bool unitScale = std::abs(std::abs(command.sx) - 1) < kUnitTolerance &&
+                         std::abs(std::abs(command.ty) - 1) < kUnitTolerance;
+  if (unitScale && std::abs(firstColumn - std::round(firstColumn)) < kOffsetTolerance &&
+      std::abs(firstRow - std::round(firstRow)) < kOffsetTolerance) {
+    const int stepX = command.sx > 0 ? 1 : -1, stepY = command.ty > 0 ? 1 : -1;
+    const int copyX = static_cast<int>(std::lround(firstColumn)),
+              copyY = static_cast<int>(std::lround(firstRow));
+    const PixelBox& b = command.box;
+    const auto inside = [](int texel, int size) { return texel >= 0 && texel < size; };
+    if (inside(copyX + stepX * b.x0, source->width) && inside(copyX + stepX * (b.x1 - 1), source->width) &&
+        inside(copyY + stepY * b.y0, source->height) && inside(copyY + stepY * (b.y1 - 1), source->height)) {
+      command.kind = RasterCommand::Kind::Copy;
+      command.copyX = copyX, command.copyY = copyY, command.stepX = stepX, command.stepY = stepY;
+    }
+  }
+  queue_.push_back(std::move(command));
+}
+
+void Rasteriser::flush() {
+  if (queue_.empty()) return;
+  const int height = target_->height;
+  // More bands than threads so that a band heavy with pictures does not hold the others up.
+  const int bands = pool_.threads() == 1 ? 1 : std::min(height, pool_.threads() * 4);
+  pool_.run(bands, [&](int band) {
+    drawBand(static_cast<int>(static_cast<long long>(height) * band / bands),
+             static_cast<int>(static_cast<long long>(height) * (band + 1) / bands));
+  });
+  queue_.clear();
+}
+
+void Rasteriser::drawBand(int y0, int y1) {
+  thread_local Scratch scratch;
+  for (const RasterCommand& command : queue_) drawCommand(command, *target_, y0, y1, scratch);
+}
+
+}  // namespace engine
