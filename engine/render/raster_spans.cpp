@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The loops are written for the compiler to vectorise (the file is built with
 // -O3); the clones add a wider instruction set where the processor has it.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -56,7 +60,26 @@ void blend(std::uint8_t* dst, const std::uint8_t* src, int count, Blend blend, b
     std::memcpy(dst, src, static_cast<std::size_t>(count) * 4);
     return;
   }
-  for (int i = 0; i < count; ++i) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time; the same arithmetic as the loop below.
+  const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
+  for (; i + 4 <= count; i += 4) {
+    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+    const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i * 4));
+    __m128i alpha = _mm_srli_epi32(source, 24);
+    alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+    const __m128i keepLow = _mm_sub_epi16(full, _mm_unpacklo_epi32(alpha, alpha));
+    const __m128i keepHigh = _mm_sub_epi16(full, _mm_unpackhi_epi32(alpha, alpha));
+    __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(below, zero), keepLow), round);
+    __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(below, zero), keepHigh), round);
+    low = _mm_srli_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), 8);
+    high = _mm_srli_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), 8);
+    const __m128i kept = _mm_packus_epi16(low, high);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), _mm_adds_epu8(source, kept));
+  }
+#endif
+  for (; i < count; ++i) {
     const unsigned keep = 255u - src[i * 4 + 3];
     for (int c = 0; c < 4; ++c)
       dst[i * 4 + c] = static_cast<std::uint8_t>(src[i * 4 + c] + divide255(dst[i * 4 + c] * keep));
@@ -73,24 +96,106 @@ void reverse(std::uint8_t* dst, const std::uint8_t* src, int count) {
   for (int i = 0; i < count; ++i) std::memcpy(dst + i * 4, src + (count - 1 - i) * 4, 4);
 }
 
+// Lerped texels are held as value × 128 so that they fit signed 16-bit
+// arithmetic; a second blend by 8-bit weights brings them back to bytes.
+constexpr int kLerpedDrop = 1;
+constexpr int kBackShift = 2 * kWeightBits - kLerpedDrop;
+constexpr unsigned kBackHalf = 1u << (kBackShift - 1);
+
+#if defined(__SSE2__)
+// (a·(256 − w) + b·w) for the four 16-bit channels of one pixel in each half of `ab`
+// (a and b interleaved), as 32-bit sums.
+inline __m128i weighPair(__m128i ab, unsigned w) {
+  const __m128i weights = _mm_set1_epi32(static_cast<int>(((w << 16) | ((1u << kWeightBits) - w))));
+  return _mm_madd_epi16(ab, weights);
+}
+#endif
+
 TENARAI_WIDE_CLONES
 void lerpRows(std::uint16_t* out, const std::uint8_t* upper, const std::uint8_t* lower, int bytes,
               int weight) {
   const unsigned keep = (1u << kWeightBits) - weight;
-  for (int i = 0; i < bytes; ++i) out[i] = static_cast<std::uint16_t>(upper[i] * keep + lower[i] * weight);
+  for (int i = 0; i < bytes; ++i)
+    out[i] = static_cast<std::uint16_t>((upper[i] * keep + lower[i] * weight) >> kLerpedDrop);
 }
 
-TENARAI_WIDE_CLONES
 void lerpColumns(std::uint8_t* out, const std::uint16_t* rows, const int* first, const int* second,
                  const std::uint8_t* weight, int count) {
-  constexpr unsigned kOne = 1u << kWeightBits, kHalf = 1u << (2 * kWeightBits - 1);
-  for (int i = 0; i < count; ++i) {
+  constexpr unsigned kOne = 1u << kWeightBits;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i half = _mm_set1_epi32(kBackHalf);
+  for (; i + 2 <= count; i += 2) {
+    __m128i sums[2];
+    for (int k = 0; k < 2; ++k) {
+      const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows + first[i + k] * 4));
+      const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows + second[i + k] * 4));
+      sums[k] =
+          _mm_srli_epi32(_mm_add_epi32(weighPair(_mm_unpacklo_epi16(a, b), weight[i + k]), half), kBackShift);
+    }
+    const __m128i words = _mm_packs_epi32(sums[0], sums[1]);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i * 4), _mm_packus_epi16(words, words));
+  }
+#endif
+  for (; i < count; ++i) {
     const std::uint16_t* a = rows + first[i] * 4;
     const std::uint16_t* b = rows + second[i] * 4;
     const unsigned w = weight[i], keep = kOne - w;
     for (int c = 0; c < 4; ++c)
-      out[i * 4 + c] = static_cast<std::uint8_t>((a[c] * keep + b[c] * w + kHalf) >> (2 * kWeightBits));
+      out[i * 4 + c] = static_cast<std::uint8_t>((a[c] * keep + b[c] * w + kBackHalf) >> kBackShift);
   }
+}
+
+void lerpTexels(std::uint16_t* out, const std::uint8_t* row, const int* first, const int* second,
+                const std::uint8_t* weight, int count) {
+  constexpr unsigned kOne = 1u << kWeightBits;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 2 <= count; i += 2) {
+    __m128i sums[2];
+    for (int k = 0; k < 2; ++k) {
+      int texelA, texelB;
+      std::memcpy(&texelA, row + first[i + k] * 4, 4);
+      std::memcpy(&texelB, row + second[i + k] * 4, 4);
+      const __m128i a = _mm_cvtsi32_si128(texelA), b = _mm_cvtsi32_si128(texelB);
+      const __m128i ab = _mm_unpacklo_epi8(_mm_unpacklo_epi8(a, b), zero);
+      sums[k] = _mm_srli_epi32(weighPair(ab, weight[i + k]), kLerpedDrop);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm_packs_epi32(sums[0], sums[1]));
+  }
+#endif
+  for (; i < count; ++i) {
+    const std::uint8_t* a = row + first[i] * 4;
+    const std::uint8_t* b = row + second[i] * 4;
+    const unsigned w = weight[i], keep = kOne - w;
+    for (int c = 0; c < 4; ++c)
+      out[i * 4 + c] = static_cast<std::uint16_t>((a[c] * keep + b[c] * w) >> kLerpedDrop);
+  }
+}
+
+void lerpLerped(std::uint8_t* out, const std::uint16_t* upper, const std::uint16_t* lower, int bytes,
+                int weight) {
+  const unsigned keep = (1u << kWeightBits) - weight;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i half = _mm_set1_epi32(kBackHalf);
+  for (; i + 16 <= bytes; i += 16) {
+    __m128i words[2];
+    for (int k = 0; k < 2; ++k) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i + k * 8));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i + k * 8));
+      const __m128i low =
+          _mm_srli_epi32(_mm_add_epi32(weighPair(_mm_unpacklo_epi16(a, b), weight), half), kBackShift);
+      const __m128i high =
+          _mm_srli_epi32(_mm_add_epi32(weighPair(_mm_unpackhi_epi16(a, b), weight), half), kBackShift);
+      words[k] = _mm_packs_epi32(low, high);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(words[0], words[1]));
+  }
+#endif
+  for (; i < bytes; ++i)
+    out[i] = static_cast<std::uint8_t>((upper[i] * keep + lower[i] * weight + kBackHalf) >> kBackShift);
 }
 
 void sampleLine(std::uint8_t* out, const Texels& texels, std::int64_t s, std::int64_t t, std::int64_t ds,

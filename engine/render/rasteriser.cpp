@@ -77,6 +77,9 @@ void polygonSpan(const Vec2* v, int count, double yc, int& x0, int& x1) {
 struct Scratch {
   std::vector<std::uint8_t> pixels;
   std::vector<std::uint16_t> rows;
+  // Texture rows blended along x, and which texture rows they are.
+  std::vector<std::uint16_t> lerped[2];
+  int lerpedRow[2] = {-1, -1};
   std::vector<int> first, second;
   std::vector<std::uint8_t> weight;
 };
@@ -118,11 +121,28 @@ void prepareColumns(const RasterCommand& command, Scratch& scratch, int& lowest,
   for (int i = 0; i < count; ++i) scratch.first[i] -= lowest, scratch.second[i] -= lowest;
 }
 
+// Texture row `row` blended along x, kept while the next pixel rows use it too.
+const std::uint16_t* lerpedRow(const RasterCommand& command, int row, int lowest, Scratch& scratch) {
+  for (int i = 0; i < 2; ++i)
+    if (scratch.lerpedRow[i] == row) return scratch.lerped[i].data();
+  // Replace the row above the one asked for: rows are asked for top to bottom.
+  const int slot = scratch.lerpedRow[0] < scratch.lerpedRow[1] ? 0 : 1;
+  const int count = command.box.x1 - command.box.x0;
+  scratch.lerped[slot].resize(static_cast<std::size_t>(count) * 4);
+  spans::lerpTexels(scratch.lerped[slot].data(), command.source->row(row) + lowest * 4, scratch.first.data(),
+                    scratch.second.data(), scratch.weight.data(), count);
+  scratch.lerpedRow[slot] = row;
+  return scratch.lerped[slot].data();
+}
+
 void drawUprightRows(const RasterCommand& command, PixelBuffer& target, int y0, int y1, Scratch& scratch) {
   const PixelBuffer& source = *command.source;
   const int count = command.box.x1 - command.box.x0;
   int lowest = 0, highest = 0;
   prepareColumns(command, scratch, lowest, highest);
+  // Enlarged (fewer texture rows than pixel rows): blend along x once per texture row.
+  const bool enlarged = std::abs(command.ty) < 1;
+  scratch.lerpedRow[0] = scratch.lerpedRow[1] = -1;
   const int texelCount = highest - lowest + 1;
   scratch.rows.resize(static_cast<std::size_t>(texelCount) * 4);
   scratch.pixels.resize(static_cast<std::size_t>(count) * 4);
@@ -132,10 +152,16 @@ void drawUprightRows(const RasterCommand& command, PixelBuffer& target, int y0, 
     const int upper = static_cast<int>(std::clamp<std::int64_t>(row, 0, source.height - 1));
     const int lower = static_cast<int>(std::clamp<std::int64_t>(row + 1, 0, source.height - 1));
     const int weight = static_cast<int>((fixed >> (16 - spans::kWeightBits)) & 0xff);
-    spans::lerpRows(scratch.rows.data(), source.row(upper) + lowest * 4, source.row(lower) + lowest * 4,
-                    texelCount * 4, weight);
-    spans::lerpColumns(scratch.pixels.data(), scratch.rows.data(), scratch.first.data(),
-                       scratch.second.data(), scratch.weight.data(), count);
+    if (enlarged) {
+      const std::uint16_t* above = lerpedRow(command, upper, lowest, scratch);
+      const std::uint16_t* below = lerpedRow(command, lower, lowest, scratch);
+      spans::lerpLerped(scratch.pixels.data(), above, below, count * 4, weight);
+    } else {
+      spans::lerpRows(scratch.rows.data(), source.row(upper) + lowest * 4, source.row(lower) + lowest * 4,
+                      texelCount * 4, weight);
+      spans::lerpColumns(scratch.pixels.data(), scratch.rows.data(), scratch.first.data(),
+                         scratch.second.data(), scratch.weight.data(), count);
+    }
     if (command.tinted) spans::tint(scratch.pixels.data(), count, command.colour);
     spans::blend(target.row(y) + command.box.x0 * 4, scratch.pixels.data(), count, command.blend,
                  source.opaque && command.colour[3] == 255);

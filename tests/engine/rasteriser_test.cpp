@@ -239,6 +239,21 @@ TEST_F(RasteriserTest, ATargetKeepsWhatWasDrawnIntoItAndIsDrawnLikeAPicture) {
   EXPECT_EQ(at(screen, 22, 17), (Pixel{255, 255, 255, 255}));
 }
 
+TEST_F(RasteriserTest, SkippedScreenDrawsLeaveTheScreenButNotTargets) {
+  renderer->clear({0, 0, 255, 255});
+  SDL_Texture* target = renderer->createTargetTexture(4, 4);
+  renderer->setScreenDrawsSkipped(true);
+  const auto all = box(0, 0, 64, 48);
+  renderer->clear({0, 0, 0, 255});
+  renderer->fillQuad(all.data(), {255, 0, 0, 255});
+  renderer->setTarget(target);
+  renderer->fillQuad(all.data(), {0, 255, 0, 255});
+  EXPECT_EQ(at(renderer->readPixels(), 1, 1), (Pixel{0, 255, 0, 255}));
+  renderer->setTarget(nullptr);
+  renderer->setScreenDrawsSkipped(false);
+  EXPECT_EQ(at(renderer->readPixels(), 1, 1), (Pixel{0, 0, 255, 255}));
+}
+
 TEST(RasteriserThreads, TheSameSceneGivesTheSamePixelsWithOneTwoAndEightThreads) {
   const auto picture = textureOf(pattern(23, 17));
   const auto draw = [&](int threads) {
