@@ -49,9 +49,13 @@ std::string nameOf(Drawing drawing, const engine::Renderer& renderer) {
 }
 
 void useRenderer(std::unique_ptr<engine::Renderer> renderer) {
-  engine::View* view = engine::View::createWithRenderer("bench", std::move(renderer));
+  director().setView(engine::View::createWithRenderer("bench", std::move(renderer)));
+  fitLikeTheGame();
+}
+
+void fitLikeTheGame() {
+  engine::View* view = director().view();
   view->setDesignResolution({320, 480}, engine::ResolutionPolicy::NoBorder);
-  director().setView(view);
   director().setContentScaleFactor(2.0f / (view->visibleSize().width / 320));
   engine::Files::instance().setAssetRoot(std::string(TENARAI_SOURCE_DIR) + "/assets/images");
 }

@@ -16,6 +16,8 @@ std::string nameOf(Drawing drawing, const engine::Renderer& renderer);
 // Puts a view over the renderer into the director, fitted the way the game
 // fits its 320 x 480 design, with the game's pictures to load.
 void useRenderer(std::unique_ptr<engine::Renderer> renderer);
+// The same fitting for the director's view as it stands.
+void fitLikeTheGame();
 // Runs the scene: a full-screen background, and the 142 characters, buttons
 // and stamps of the character menu at their places in the list.
 void runMenuLikeScene();

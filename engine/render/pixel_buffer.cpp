@@ -14,6 +14,15 @@ PixelBuffer PixelBuffer::fromImage(const Image& image) {
     opaque = opaque && alpha == 255;
   }
   buffer.opaque = opaque;
+  buffer.visibleFrom.assign(image.height, 0);
+  buffer.visibleTo.assign(image.height, 0);
+  for (int y = 0; y < image.height; ++y) {
+    const std::uint8_t* row = buffer.row(y);
+    int from = 0, to = image.width;
+    while (from < to && row[from * 4 + 3] == 0) ++from;
+    while (to > from && row[(to - 1) * 4 + 3] == 0) --to;
+    buffer.visibleFrom[y] = from, buffer.visibleTo[y] = to;
+  }
   return buffer;
 }
 

@@ -64,8 +64,17 @@ void blend(std::uint8_t* dst, const std::uint8_t* src, int count, Blend blend, b
 #if defined(__SSE2__)
   // Four pixels at a time; the same arithmetic as the loop below.
   const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
+  const __m128i opaque = _mm_set1_epi32(-1);
   for (; i + 4 <= count; i += 4) {
     const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+    // Runs of opaque or transparent pixels are common: take them whole.
+    const int alphas =
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi32(source, 24), _mm_srli_epi32(opaque, 24)));
+    if (alphas == 0xffff) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), source);
+      continue;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(source, zero)) == 0xffff) continue;
     const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i * 4));
     __m128i alpha = _mm_srli_epi32(source, 24);
     alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
@@ -200,9 +209,19 @@ void lerpLerped(std::uint8_t* out, const std::uint16_t* upper, const std::uint16
 
 void sampleLine(std::uint8_t* out, const Texels& texels, std::int64_t s, std::int64_t t, std::int64_t ds,
                 std::int64_t dt, int count) {
-  constexpr unsigned kOne = 1u << kWeightBits, kHalf = 1u << (2 * kWeightBits - 1);
+  constexpr unsigned kOne = 1u << kWeightBits;
   constexpr int kFraction = 16, kDrop = kFraction - kWeightBits;
   const std::size_t stride = static_cast<std::size_t>(texels.width) * 4;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi32(kBackHalf);
+  // The two texels of a row, interleaved channel by channel as 16-bit values.
+  const auto pair = [&](const std::uint8_t* row, int x0, int x1) {
+    int a, b;
+    std::memcpy(&a, row + x0 * 4, 4);
+    std::memcpy(&b, row + x1 * 4, 4);
+    return _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(a), _mm_cvtsi32_si128(b)), zero);
+  };
+#endif
   for (int i = 0; i < count; ++i, s += ds, t += dt) {
     const std::int64_t column = s >> kFraction, row = t >> kFraction;
     const unsigned wx = static_cast<unsigned>(s >> kDrop) & (kOne - 1);
@@ -211,12 +230,21 @@ void sampleLine(std::uint8_t* out, const Texels& texels, std::int64_t s, std::in
     const int y0 = clampIndex(row, texels.height), y1 = clampIndex(row + 1, texels.height);
     const std::uint8_t* upper = texels.bytes + y0 * stride;
     const std::uint8_t* lower = texels.bytes + y1 * stride;
+#if defined(__SSE2__)
+    const __m128i top = _mm_srli_epi32(weighPair(pair(upper, x0, x1), wx), kLerpedDrop);
+    const __m128i bottom = _mm_srli_epi32(weighPair(pair(lower, x0, x1), wx), kLerpedDrop);
+    const __m128i rows = _mm_unpacklo_epi16(_mm_packs_epi32(top, top), _mm_packs_epi32(bottom, bottom));
+    const __m128i value = _mm_srli_epi32(_mm_add_epi32(weighPair(rows, wy), half), kBackShift);
+    const __m128i words = _mm_packs_epi32(value, value);
+    const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+    std::memcpy(out + i * 4, &bytes, 4);
+#else
     for (int c = 0; c < 4; ++c) {
-      const unsigned top = upper[x0 * 4 + c] * (kOne - wx) + upper[x1 * 4 + c] * wx;
-      const unsigned bottom = lower[x0 * 4 + c] * (kOne - wx) + lower[x1 * 4 + c] * wx;
-      out[i * 4 + c] =
-          static_cast<std::uint8_t>((top * (kOne - wy) + bottom * wy + kHalf) >> (2 * kWeightBits));
+      const unsigned top = (upper[x0 * 4 + c] * (kOne - wx) + upper[x1 * 4 + c] * wx) >> kLerpedDrop;
+      const unsigned bottom = (lower[x0 * 4 + c] * (kOne - wx) + lower[x1 * 4 + c] * wx) >> kLerpedDrop;
+      out[i * 4 + c] = static_cast<std::uint8_t>((top * (kOne - wy) + bottom * wy + kBackHalf) >> kBackShift);
     }
+#endif
   }
 }
 

@@ -13,8 +13,14 @@ constexpr double kFixedOne = 65536.0;
 // Tolerances for taking a transform as whole-pixel: far below anything visible.
 constexpr double kUnitTolerance = 1e-4;
 constexpr double kOffsetTolerance = 1e-3;
+constexpr int kBandRows = 64;
 
-std::int64_t toFixed(double texel) { return std::llround(texel * kFixedOne); }
+// Rounded to the nearest 1/65536 (halves upward), without a library call.
+std::int64_t toFixed(double texel) {
+  const double scaled = texel * kFixedOne + 0.5;
+  const auto truncated = static_cast<std::int64_t>(scaled);
+  return truncated > scaled ? truncated - 1 : truncated;
+}
 
 // First pixel whose centre is at or after `edge`.
 int firstCentreFrom(double edge) { return static_cast<int>(std::ceil(edge - 0.5)); }
@@ -73,21 +79,35 @@ void polygonSpan(const Vec2* v, int count, double yc, int& x0, int& x1) {
   if (hi < std::numeric_limits<double>::infinity()) x1 = std::min(x1, firstCentreFrom(hi));
 }
 
+// A texture row blended along x for the pixels of one picture, valid over pixels [from, to).
+struct LerpedRow {
+  int row = -1;
+  int from = 0, to = 0;
+  std::vector<std::uint16_t> values;
+};
+
 // Buffers one thread reuses from band to band.
 struct Scratch {
   std::vector<std::uint8_t> pixels;
   std::vector<std::uint16_t> rows;
-  // Texture rows blended along x, and which texture rows they are.
-  std::vector<std::uint16_t> lerped[2];
-  int lerpedRow[2] = {-1, -1};
+  LerpedRow lerped[2];
   std::vector<int> first, second;
   std::vector<std::uint8_t> weight;
 };
 
 void drawCopyRow(const RasterCommand& command, std::uint8_t* dst, int x0, int x1, int y, Scratch& scratch) {
   const PixelBuffer& source = *command.source;
+  const int row = command.copyY + command.stepY * y;
+  int from = 0, to = 0;
+  source.visibleColumns(row, from, to);
+  // Only the pixels over visible texels change.
+  const int firstVisible = command.stepX > 0 ? from - command.copyX : command.copyX - to + 1;
+  const int lastVisible = command.stepX > 0 ? to - command.copyX : command.copyX - from + 1;
+  dst += (std::max(x0, firstVisible) - x0) * 4;
+  x0 = std::max(x0, firstVisible), x1 = std::min(x1, lastVisible);
+  if (x0 >= x1) return;
   const int count = x1 - x0;
-  const std::uint8_t* texels = source.row(command.copyY + command.stepY * y);
+  const std::uint8_t* texels = source.row(row);
   const std::uint8_t* src = texels + (command.copyX + command.stepX * x0) * 4;
   if (command.stepX < 0 || command.tinted) {
     scratch.pixels.resize(static_cast<std::size_t>(count) * 4);
@@ -121,18 +141,51 @@ void prepareColumns(const RasterCommand& command, Scratch& scratch, int& lowest,
   for (int i = 0; i < count; ++i) scratch.first[i] -= lowest, scratch.second[i] -= lowest;
 }
 
-// Texture row `row` blended along x, kept while the next pixel rows use it too.
-const std::uint16_t* lerpedRow(const RasterCommand& command, int row, int lowest, Scratch& scratch) {
-  for (int i = 0; i < 2; ++i)
-    if (scratch.lerpedRow[i] == row) return scratch.lerped[i].data();
-  // Replace the row above the one asked for: rows are asked for top to bottom.
-  const int slot = scratch.lerpedRow[0] < scratch.lerpedRow[1] ? 0 : 1;
-  const int count = command.box.x1 - command.box.x0;
-  scratch.lerped[slot].resize(static_cast<std::size_t>(count) * 4);
-  spans::lerpTexels(scratch.lerped[slot].data(), command.source->row(row) + lowest * 4, scratch.first.data(),
-                    scratch.second.data(), scratch.weight.data(), count);
-  scratch.lerpedRow[slot] = row;
-  return scratch.lerped[slot].data();
+// Pixels [i0, i1) whose texel columns reach the columns [from, to) (as
+// numbered in `scratch`); the others take only transparent texels. Columns
+// run monotonically along the row, so those pixels are contiguous.
+void pixelsReaching(const Scratch& scratch, int count, int from, int to, int& i0, int& i1) {
+  const auto misses = [&](int i) {
+    return std::max(scratch.first[i], scratch.second[i]) < from ||
+           std::min(scratch.first[i], scratch.second[i]) >= to;
+  };
+  i0 = 0, i1 = count;
+  if (from >= to) {
+    i1 = 0;
+    return;
+  }
+  while (i0 < i1 && misses(i0)) ++i0;
+  while (i1 > i0 && misses(i1 - 1)) --i1;
+}
+
+// Texture row `row` blended along x, valid over pixels [i0, i1) at least, and
+// kept while the next pixel rows use it too.
+const std::uint16_t* lerpedRow(const RasterCommand& command, int row, int lowest, int i0, int i1,
+                               Scratch& scratch) {
+  LerpedRow* slot = nullptr;
+  for (LerpedRow& candidate : scratch.lerped)
+    if (candidate.row == row) slot = &candidate;
+  if (!slot) {
+    // Replace the row above the other: rows are asked for top to bottom.
+    slot = &scratch.lerped[scratch.lerped[0].row < scratch.lerped[1].row ? 0 : 1];
+    int from = 0, to = 0, own0 = 0, own1 = 0;
+    command.source->visibleColumns(row, from, to);
+    pixelsReaching(scratch, command.box.x1 - command.box.x0, from - lowest, to - lowest, own0, own1);
+    slot->row = row;
+    if (own0 < own1) {
+      spans::lerpTexels(slot->values.data() + own0 * 4, command.source->row(row) + lowest * 4,
+                        scratch.first.data() + own0, scratch.second.data() + own0,
+                        scratch.weight.data() + own0, own1 - own0);
+      slot->from = own0, slot->to = own1;
+    } else {
+      slot->from = slot->to = i0;
+    }
+  }
+  // Outside its own pixels the row contributes nothing.
+  if (i0 < slot->from) std::fill(slot->values.begin() + i0 * 4, slot->values.begin() + slot->from * 4, 0);
+  if (i1 > slot->to) std::fill(slot->values.begin() + slot->to * 4, slot->values.begin() + i1 * 4, 0);
+  slot->from = std::min(slot->from, i0), slot->to = std::max(slot->to, i1);
+  return slot->values.data();
 }
 
 void drawUprightRows(const RasterCommand& command, PixelBuffer& target, int y0, int y1, Scratch& scratch) {
@@ -142,29 +195,49 @@ void drawUprightRows(const RasterCommand& command, PixelBuffer& target, int y0, 
   prepareColumns(command, scratch, lowest, highest);
   // Enlarged (fewer texture rows than pixel rows): blend along x once per texture row.
   const bool enlarged = std::abs(command.ty) < 1;
-  scratch.lerpedRow[0] = scratch.lerpedRow[1] = -1;
-  const int texelCount = highest - lowest + 1;
-  scratch.rows.resize(static_cast<std::size_t>(texelCount) * 4);
+  for (LerpedRow& slot : scratch.lerped) {
+    slot.row = -1;
+    slot.values.resize(static_cast<std::size_t>(count) * 4);
+  }
+  scratch.rows.resize(static_cast<std::size_t>(highest - lowest + 1) * 4);
   scratch.pixels.resize(static_cast<std::size_t>(count) * 4);
+  const bool opaque = source.opaque && command.colour[3] == 255;
   for (int y = y0; y < y1; ++y) {
     const std::int64_t fixed = toFixed(command.t0 + command.ty * (y + 0.5) - 0.5);
     const std::int64_t row = fixed >> 16;
     const int upper = static_cast<int>(std::clamp<std::int64_t>(row, 0, source.height - 1));
     const int lower = static_cast<int>(std::clamp<std::int64_t>(row + 1, 0, source.height - 1));
     const int weight = static_cast<int>((fixed >> (16 - spans::kWeightBits)) & 0xff);
+    int from = 0, to = 0, lowerFrom = 0, lowerTo = 0;
+    source.visibleColumns(upper, from, to);
+    source.visibleColumns(lower, lowerFrom, lowerTo);
+    if (lowerFrom < lowerTo) from = std::min(from, lowerFrom), to = std::max(to, lowerTo);
+    int i0 = 0, i1 = 0;
+    pixelsReaching(scratch, count, from - lowest, to - lowest, i0, i1);
+    if (i0 >= i1) continue;
+    const int n = i1 - i0;
     if (enlarged) {
-      const std::uint16_t* above = lerpedRow(command, upper, lowest, scratch);
-      const std::uint16_t* below = lerpedRow(command, lower, lowest, scratch);
-      spans::lerpLerped(scratch.pixels.data(), above, below, count * 4, weight);
+      const std::uint16_t* above = lerpedRow(command, upper, lowest, i0, i1, scratch);
+      const std::uint16_t* below = lerpedRow(command, lower, lowest, i0, i1, scratch);
+      if (!command.tinted && opaque && command.blend == Blend::Alpha) {
+        // Nothing to blend: straight into the target.
+        spans::lerpLerped(target.row(y) + (command.box.x0 + i0) * 4, above + i0 * 4, below + i0 * 4, n * 4,
+                          weight);
+        continue;
+      }
+      spans::lerpLerped(scratch.pixels.data(), above + i0 * 4, below + i0 * 4, n * 4, weight);
     } else {
-      spans::lerpRows(scratch.rows.data(), source.row(upper) + lowest * 4, source.row(lower) + lowest * 4,
-                      texelCount * 4, weight);
-      spans::lerpColumns(scratch.pixels.data(), scratch.rows.data(), scratch.first.data(),
-                         scratch.second.data(), scratch.weight.data(), count);
+      const int t0 =
+          std::min({scratch.first[i0], scratch.second[i0], scratch.first[i1 - 1], scratch.second[i1 - 1]});
+      const int t1 =
+          std::max({scratch.first[i0], scratch.second[i0], scratch.first[i1 - 1], scratch.second[i1 - 1]});
+      spans::lerpRows(scratch.rows.data() + t0 * 4, source.row(upper) + (lowest + t0) * 4,
+                      source.row(lower) + (lowest + t0) * 4, (t1 - t0 + 1) * 4, weight);
+      spans::lerpColumns(scratch.pixels.data(), scratch.rows.data(), scratch.first.data() + i0,
+                         scratch.second.data() + i0, scratch.weight.data() + i0, n);
     }
-    if (command.tinted) spans::tint(scratch.pixels.data(), count, command.colour);
-    spans::blend(target.row(y) + command.box.x0 * 4, scratch.pixels.data(), count, command.blend,
-                 source.opaque && command.colour[3] == 255);
+    if (command.tinted) spans::tint(scratch.pixels.data(), n, command.colour);
+    spans::blend(target.row(y) + (command.box.x0 + i0) * 4, scratch.pixels.data(), n, command.blend, opaque);
   }
 }
 
@@ -331,14 +404,21 @@ void Rasteriser::queueTriangleOrQuad(RasterCommand command, const Vec2* corners,
       command.copyX = copyX, command.copyY = copyY, command.stepX = stepX, command.stepY = stepY;
     }
   }
+  // An opaque picture over the whole target hides whatever was queued before it.
+  const PixelBox& b = command.box;
+  if (source->opaque && command.colour[3] == 255 && command.blend == Blend::Alpha && b.x0 == 0 && b.y0 == 0 &&
+      b.x1 == target_->width && b.y1 == target_->height)
+    queue_.clear();
   queue_.push_back(std::move(command));
 }
 
 void Rasteriser::flush() {
   if (queue_.empty()) return;
   const int height = target_->height;
-  // More bands than threads so that a band heavy with pictures does not hold the others up.
-  const int bands = pool_.threads() == 1 ? 1 : std::min(height, pool_.threads() * 4);
+  // Bands short enough for their pixels to stay in the cache while every
+  // command is drawn into them, and more of them than threads so that a band
+  // heavy with pictures does not hold the others up.
+  const int bands = std::clamp(height / kBandRows, std::min(height, pool_.threads() * 4), height);
   pool_.run(bands, [&](int band) {
     drawBand(static_cast<int>(static_cast<long long>(height) * band / bands),
              static_cast<int>(static_cast<long long>(height) * (band + 1) / bands));
