@@ -91,8 +91,6 @@ struct Scratch {
   std::vector<std::uint8_t> pixels;
   std::vector<std::uint16_t> rows;
   LerpedRow lerped[2];
-  std::vector<int> first, second;
-  std::vector<std::uint8_t> weight;
 };
 
 void drawCopyRow(const RasterCommand& command, std::uint8_t* dst, int x0, int x1, int y, Scratch& scratch) {
@@ -122,46 +120,61 @@ void drawCopyRow(const RasterCommand& command, std::uint8_t* dst, int x0, int x1
   spans::blend(dst, src, count, command.blend, source.opaque && command.colour[3] == 255);
 }
 
-// Column texels and weights of an upright picture, the same for each of its rows.
-void prepareColumns(const RasterCommand& command, Scratch& scratch, int& lowest, int& highest) {
+std::shared_ptr<const ColumnTable> columnsOf(const RasterCommand& command) {
+  auto table = std::make_shared<ColumnTable>();
   const int width = command.source->width;
   const int count = command.box.x1 - command.box.x0;
-  scratch.first.resize(count), scratch.second.resize(count), scratch.weight.resize(count);
-  lowest = width, highest = 0;
+  table->first.resize(count), table->second.resize(count), table->weight.resize(count);
+  int lowest = width, highest = 0;
   for (int i = 0; i < count; ++i) {
-    const double s = command.s0 + command.sx * (command.box.x0 + i + 0.5);
-    const std::int64_t fixed = toFixed(s - 0.5);
+    const std::int64_t fixed = toFixed(command.s0 + command.sx * (command.box.x0 + i + 0.5) - 0.5);
     const std::int64_t column = fixed >> 16;
-    scratch.first[i] = static_cast<int>(std::clamp<std::int64_t>(column, 0, width - 1));
-    scratch.second[i] = static_cast<int>(std::clamp<std::int64_t>(column + 1, 0, width - 1));
-    scratch.weight[i] = static_cast<std::uint8_t>((fixed >> (16 - spans::kWeightBits)) & 0xff);
-    lowest = std::min({lowest, scratch.first[i], scratch.second[i]});
-    highest = std::max({highest, scratch.first[i], scratch.second[i]});
+    table->first[i] = static_cast<int>(std::clamp<std::int64_t>(column, 0, width - 1));
+    table->second[i] = static_cast<int>(std::clamp<std::int64_t>(column + 1, 0, width - 1));
+    table->weight[i] = static_cast<std::uint8_t>((fixed >> (16 - spans::kWeightBits)) & 0xff);
+    lowest = std::min({lowest, table->first[i], table->second[i]});
+    highest = std::max({highest, table->first[i], table->second[i]});
   }
-  for (int i = 0; i < count; ++i) scratch.first[i] -= lowest, scratch.second[i] -= lowest;
+  for (int i = 0; i < count; ++i) table->first[i] -= lowest, table->second[i] -= lowest;
+  table->lowest = lowest, table->highest = highest;
+  table->rising = command.sx > 0;
+  return table;
 }
 
-// Pixels [i0, i1) whose texel columns reach the columns [from, to) (as
-// numbered in `scratch`); the others take only transparent texels. Columns
-// run monotonically along the row, so those pixels are contiguous.
-void pixelsReaching(const Scratch& scratch, int count, int from, int to, int& i0, int& i1) {
-  const auto misses = [&](int i) {
-    return std::max(scratch.first[i], scratch.second[i]) < from ||
-           std::min(scratch.first[i], scratch.second[i]) >= to;
-  };
+// Pixels [i0, i1) whose texel columns reach the columns [from, to) (numbered
+// from the table's lowest); the others take only transparent texels.
+void pixelsReaching(const ColumnTable& table, int from, int to, int& i0, int& i1) {
+  const int count = static_cast<int>(table.first.size());
   i0 = 0, i1 = count;
   if (from >= to) {
     i1 = 0;
     return;
   }
-  while (i0 < i1 && misses(i0)) ++i0;
-  while (i1 > i0 && misses(i1 - 1)) --i1;
+  const auto before = [&](int i) { return std::max(table.first[i], table.second[i]) < from; };
+  const auto after = [&](int i) { return std::min(table.first[i], table.second[i]) >= to; };
+  // Monotonic columns: the misses are a run at each end, found by halving.
+  const auto runLength = [&](auto misses, bool fromStart) {
+    int lo = 0, hi = count;
+    while (lo < hi) {
+      const int mid = (lo + hi) / 2;
+      if (misses(fromStart ? mid : count - 1 - mid)) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    return lo;
+  };
+  i0 = table.rising ? runLength(before, true) : runLength(after, true);
+  i1 = count - (table.rising ? runLength(after, false) : runLength(before, false));
+  if (i1 < i0) i1 = i0;
 }
 
 // Texture row `row` blended along x, valid over pixels [i0, i1) at least, and
 // kept while the next pixel rows use it too.
-const std::uint16_t* lerpedRow(const RasterCommand& command, int row, int lowest, int i0, int i1,
-                               Scratch& scratch) {
+const std::uint16_t* lerpedRow(const RasterCommand& command, int row, int i0, int i1, Scratch& scratch) {
+  const ColumnTable& columns = *command.columns;
+  const int lowest = columns.lowest;
   LerpedRow* slot = nullptr;
   for (LerpedRow& candidate : scratch.lerped)
     if (candidate.row == row) slot = &candidate;
@@ -170,12 +183,12 @@ const std::uint16_t* lerpedRow(const RasterCommand& command, int row, int lowest
     slot = &scratch.lerped[scratch.lerped[0].row < scratch.lerped[1].row ? 0 : 1];
     int from = 0, to = 0, own0 = 0, own1 = 0;
     command.source->visibleColumns(row, from, to);
-    pixelsReaching(scratch, command.box.x1 - command.box.x0, from - lowest, to - lowest, own0, own1);
+    pixelsReaching(columns, from - lowest, to - lowest, own0, own1);
     slot->row = row;
     if (own0 < own1) {
       spans::lerpTexels(slot->values.data() + own0 * 4, command.source->row(row) + lowest * 4,
-                        scratch.first.data() + own0, scratch.second.data() + own0,
-                        scratch.weight.data() + own0, own1 - own0);
+                        columns.first.data() + own0, columns.second.data() + own0,
+                        columns.weight.data() + own0, own1 - own0);
       slot->from = own0, slot->to = own1;
     } else {
       slot->from = slot->to = i0;
@@ -191,8 +204,8 @@ const std::uint16_t* lerpedRow(const RasterCommand& command, int row, int lowest
 void drawUprightRows(const RasterCommand& command, PixelBuffer& target, int y0, int y1, Scratch& scratch) {
   const PixelBuffer& source = *command.source;
   const int count = command.box.x1 - command.box.x0;
-  int lowest = 0, highest = 0;
-  prepareColumns(command, scratch, lowest, highest);
+  const ColumnTable& columns = *command.columns;
+  const int lowest = columns.lowest, highest = columns.highest;
   // Enlarged (fewer texture rows than pixel rows): blend along x once per texture row.
   const bool enlarged = std::abs(command.ty) < 1;
   for (LerpedRow& slot : scratch.lerped) {
@@ -213,12 +226,12 @@ void drawUprightRows(const RasterCommand& command, PixelBuffer& target, int y0, 
     source.visibleColumns(lower, lowerFrom, lowerTo);
     if (lowerFrom < lowerTo) from = std::min(from, lowerFrom), to = std::max(to, lowerTo);
     int i0 = 0, i1 = 0;
-    pixelsReaching(scratch, count, from - lowest, to - lowest, i0, i1);
+    pixelsReaching(columns, from - lowest, to - lowest, i0, i1);
     if (i0 >= i1) continue;
     const int n = i1 - i0;
     if (enlarged) {
-      const std::uint16_t* above = lerpedRow(command, upper, lowest, i0, i1, scratch);
-      const std::uint16_t* below = lerpedRow(command, lower, lowest, i0, i1, scratch);
+      const std::uint16_t* above = lerpedRow(command, upper, i0, i1, scratch);
+      const std::uint16_t* below = lerpedRow(command, lower, i0, i1, scratch);
       if (!command.tinted && opaque && command.blend == Blend::Alpha) {
         // Nothing to blend: straight into the target.
         spans::lerpLerped(target.row(y) + (command.box.x0 + i0) * 4, above + i0 * 4, below + i0 * 4, n * 4,
@@ -228,13 +241,13 @@ void drawUprightRows(const RasterCommand& command, PixelBuffer& target, int y0, 
       spans::lerpLerped(scratch.pixels.data(), above + i0 * 4, below + i0 * 4, n * 4, weight);
     } else {
       const int t0 =
-          std::min({scratch.first[i0], scratch.second[i0], scratch.first[i1 - 1], scratch.second[i1 - 1]});
+          std::min({columns.first[i0], columns.second[i0], columns.first[i1 - 1], columns.second[i1 - 1]});
       const int t1 =
-          std::max({scratch.first[i0], scratch.second[i0], scratch.first[i1 - 1], scratch.second[i1 - 1]});
+          std::max({columns.first[i0], columns.second[i0], columns.first[i1 - 1], columns.second[i1 - 1]});
       spans::lerpRows(scratch.rows.data() + t0 * 4, source.row(upper) + (lowest + t0) * 4,
                       source.row(lower) + (lowest + t0) * 4, (t1 - t0 + 1) * 4, weight);
-      spans::lerpColumns(scratch.pixels.data(), scratch.rows.data(), scratch.first.data() + i0,
-                         scratch.second.data() + i0, scratch.weight.data() + i0, n);
+      spans::lerpColumns(scratch.pixels.data(), scratch.rows.data(), columns.first.data() + i0,
+                         columns.second.data() + i0, columns.weight.data() + i0, n);
     }
     if (command.tinted) spans::tint(scratch.pixels.data(), n, command.colour);
     spans::blend(target.row(y) + (command.box.x0 + i0) * 4, scratch.pixels.data(), n, command.blend, opaque);
@@ -404,6 +417,7 @@ void Rasteriser::queueTriangleOrQuad(RasterCommand command, const Vec2* corners,
       command.copyX = copyX, command.copyY = copyY, command.stepX = stepX, command.stepY = stepY;
     }
   }
+  if (command.kind == RasterCommand::Kind::Upright) command.columns = columnsOf(command);
   // An opaque picture over the whole target hides whatever was queued before it.
   const PixelBox& b = command.box;
   if (source->opaque && command.colour[3] == 255 && command.blend == Blend::Alpha && b.x0 == 0 && b.y0 == 0 &&

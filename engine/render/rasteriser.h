@@ -19,6 +19,15 @@ struct PixelBox {
   }
 };
 
+// The texel columns and weights of an upright picture's pixel columns, the
+// same on every row. Columns are numbered from `lowest` and run monotonically.
+struct ColumnTable {
+  std::vector<int> first, second;
+  std::vector<std::uint8_t> weight;
+  int lowest = 0, highest = 0;
+  bool rising = true;
+};
+
 // One queued drawing operation, in the pixels of its target.
 struct RasterCommand {
   enum class Kind { Clear, Fill, Copy, Upright, Sampled };
@@ -30,6 +39,8 @@ struct RasterCommand {
   int cornerCount = 0;
   Vec2 corners[4];
   std::shared_ptr<const PixelBuffer> source;
+  // Upright: its columns.
+  std::shared_ptr<const ColumnTable> columns;
   // Texel position at a pixel centre p: s = s0 + sx·p.x + sy·p.y, t likewise.
   double s0 = 0, sx = 0, sy = 0, t0 = 0, tx = 0, ty = 0;
   // Copy: texel (copyX + stepX·x, copyY + stepY·y) goes to pixel (x, y).
