@@ -170,35 +170,46 @@ void pixelsReaching(const ColumnTable& table, int from, int to, int& i0, int& i1
   if (i1 < i0) i1 = i0;
 }
 
-// Texture row `row` blended along x, valid over pixels [i0, i1) at least, and
-// kept while the next pixel rows use it too.
-const std::uint16_t* lerpedRow(const RasterCommand& command, int row, int i0, int i1, Scratch& scratch) {
+// Texture row `row` blended along x over the pixels it reaches (its own
+// range), made in `slot` unless `slot` holds it already.
+void lerpRowInto(const RasterCommand& command, int row, LerpedRow& slot) {
+  if (slot.row == row) return;
   const ColumnTable& columns = *command.columns;
-  const int lowest = columns.lowest;
-  LerpedRow* slot = nullptr;
-  for (LerpedRow& candidate : scratch.lerped)
-    if (candidate.row == row) slot = &candidate;
-  if (!slot) {
-    // Replace the row above the other: rows are asked for top to bottom.
-    slot = &scratch.lerped[scratch.lerped[0].row < scratch.lerped[1].row ? 0 : 1];
-    int from = 0, to = 0, own0 = 0, own1 = 0;
-    command.source->visibleColumns(row, from, to);
-    pixelsReaching(columns, from - lowest, to - lowest, own0, own1);
-    slot->row = row;
-    if (own0 < own1) {
-      spans::lerpTexels(slot->values.data() + own0 * 4, command.source->row(row) + lowest * 4,
-                        columns.first.data() + own0, columns.second.data() + own0,
-                        columns.weight.data() + own0, own1 - own0);
-      slot->from = own0, slot->to = own1;
-    } else {
-      slot->from = slot->to = i0;
-    }
+  int from = 0, to = 0, own0 = 0, own1 = 0;
+  command.source->visibleColumns(row, from, to);
+  pixelsReaching(columns, from - columns.lowest, to - columns.lowest, own0, own1);
+  slot.row = row;
+  slot.from = own0, slot.to = std::max(own0, own1);
+  if (own0 < own1)
+    spans::lerpTexels(slot.values.data() + own0 * 4, command.source->row(row) + columns.lowest * 4,
+                      columns.first.data() + own0, columns.second.data() + own0, columns.weight.data() + own0,
+                      own1 - own0);
+}
+
+// Makes the slot's values valid over [i0, i1): outside its own pixels the row contributes nothing.
+void widen(LerpedRow& slot, int i0, int i1) {
+  if (slot.from >= slot.to) slot.from = slot.to = i0;
+  if (i0 < slot.from) std::fill(slot.values.begin() + i0 * 4, slot.values.begin() + slot.from * 4, 0);
+  if (i1 > slot.to) std::fill(slot.values.begin() + slot.to * 4, slot.values.begin() + i1 * 4, 0);
+  slot.from = std::min(slot.from, i0), slot.to = std::max(slot.to, i1);
+}
+
+// The two slots holding texture rows `upper` and `lower`, reusing what the
+// previous pixel row left (rows run either way when the picture is flipped).
+std::pair<LerpedRow*, LerpedRow*> lerpedPair(const RasterCommand& command, int upper, int lower,
+                                             Scratch& scratch) {
+  LerpedRow* slots = scratch.lerped;
+  LerpedRow* above = slots[0].row == upper ? &slots[0] : slots[1].row == upper ? &slots[1] : nullptr;
+  LerpedRow* below = slots[0].row == lower ? &slots[0] : slots[1].row == lower ? &slots[1] : nullptr;
+  if (upper == lower) {
+    if (!above) above = &slots[0], lerpRowInto(command, upper, *above);
+    return {above, above};
   }
-  // Outside its own pixels the row contributes nothing.
-  if (i0 < slot->from) std::fill(slot->values.begin() + i0 * 4, slot->values.begin() + slot->from * 4, 0);
-  if (i1 > slot->to) std::fill(slot->values.begin() + slot->to * 4, slot->values.begin() + i1 * 4, 0);
-  slot->from = std::min(slot->from, i0), slot->to = std::max(slot->to, i1);
-  return slot->values.data();
+  if (!above) above = below == &slots[0] ? &slots[1] : &slots[0];
+  if (!below) below = above == &slots[0] ? &slots[1] : &slots[0];
+  lerpRowInto(command, upper, *above);
+  lerpRowInto(command, lower, *below);
+  return {above, below};
 }
 
 void drawUprightRows(const RasterCommand& command, PixelBuffer& target, int y0, int y1, Scratch& scratch) {
@@ -221,17 +232,21 @@ void drawUprightRows(const RasterCommand& command, PixelBuffer& target, int y0, 
     const int upper = static_cast<int>(std::clamp<std::int64_t>(row, 0, source.height - 1));
     const int lower = static_cast<int>(std::clamp<std::int64_t>(row + 1, 0, source.height - 1));
     const int weight = static_cast<int>((fixed >> (16 - spans::kWeightBits)) & 0xff);
-    int from = 0, to = 0, lowerFrom = 0, lowerTo = 0;
-    source.visibleColumns(upper, from, to);
-    source.visibleColumns(lower, lowerFrom, lowerTo);
-    if (lowerFrom < lowerTo) from = std::min(from, lowerFrom), to = std::max(to, lowerTo);
-    int i0 = 0, i1 = 0;
-    pixelsReaching(columns, from - lowest, to - lowest, i0, i1);
-    if (i0 >= i1) continue;
-    const int n = i1 - i0;
     if (enlarged) {
-      const std::uint16_t* above = lerpedRow(command, upper, i0, i1, scratch);
-      const std::uint16_t* below = lerpedRow(command, lower, i0, i1, scratch);
+      const auto [aboveRow, belowRow] = lerpedPair(command, upper, lower, scratch);
+      const bool aboveEmpty = aboveRow->from >= aboveRow->to, belowEmpty = belowRow->from >= belowRow->to;
+      if (aboveEmpty && belowEmpty) continue;
+      const int i0 = aboveEmpty   ? belowRow->from
+                     : belowEmpty ? aboveRow->from
+                                  : std::min(aboveRow->from, belowRow->from);
+      const int i1 = aboveEmpty   ? belowRow->to
+                     : belowEmpty ? aboveRow->to
+                                  : std::max(aboveRow->to, belowRow->to);
+      widen(*aboveRow, i0, i1);
+      widen(*belowRow, i0, i1);
+      const int n = i1 - i0;
+      const std::uint16_t* above = aboveRow->values.data();
+      const std::uint16_t* below = belowRow->values.data();
       if (!command.tinted && opaque && command.blend == Blend::Alpha) {
         // Nothing to blend: straight into the target.
         spans::lerpLerped(target.row(y) + (command.box.x0 + i0) * 4, above + i0 * 4, below + i0 * 4, n * 4,
@@ -239,7 +254,18 @@ void drawUprightRows(const RasterCommand& command, PixelBuffer& target, int y0, 
         continue;
       }
       spans::lerpLerped(scratch.pixels.data(), above + i0 * 4, below + i0 * 4, n * 4, weight);
+      if (command.tinted) spans::tint(scratch.pixels.data(), n, command.colour);
+      spans::blend(target.row(y) + (command.box.x0 + i0) * 4, scratch.pixels.data(), n, command.blend,
+                   opaque);
     } else {
+      int from = 0, to = 0, lowerFrom = 0, lowerTo = 0;
+      source.visibleColumns(upper, from, to);
+      source.visibleColumns(lower, lowerFrom, lowerTo);
+      if (lowerFrom < lowerTo) from = std::min(from, lowerFrom), to = std::max(to, lowerTo);
+      int i0 = 0, i1 = 0;
+      pixelsReaching(columns, from - lowest, to - lowest, i0, i1);
+      if (i0 >= i1) continue;
+      const int n = i1 - i0;
       const int t0 =
           std::min({columns.first[i0], columns.second[i0], columns.first[i1 - 1], columns.second[i1 - 1]});
       const int t1 =
@@ -248,9 +274,10 @@ void drawUprightRows(const RasterCommand& command, PixelBuffer& target, int y0, 
                       source.row(lower) + (lowest + t0) * 4, (t1 - t0 + 1) * 4, weight);
       spans::lerpColumns(scratch.pixels.data(), scratch.rows.data(), columns.first.data() + i0,
                          columns.second.data() + i0, columns.weight.data() + i0, n);
+      if (command.tinted) spans::tint(scratch.pixels.data(), n, command.colour);
+      spans::blend(target.row(y) + (command.box.x0 + i0) * 4, scratch.pixels.data(), n, command.blend,
+                   opaque);
     }
-    if (command.tinted) spans::tint(scratch.pixels.data(), n, command.colour);
-    spans::blend(target.row(y) + (command.box.x0 + i0) * 4, scratch.pixels.data(), n, command.blend, opaque);
   }
 }
 

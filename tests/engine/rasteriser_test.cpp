@@ -51,7 +51,12 @@ Image pattern(int width, int height) {
   return image;
 }
 
-engine::Ptr<engine::Texture> textureOf(Image image) { return engine::Texture::create(std::move(image)); }
+// Held by the caller alone: no frame loop drains the release pool here.
+engine::Ptr<engine::Texture> textureOf(Image image) {
+  engine::Ptr<engine::Texture> texture = engine::Texture::create(std::move(image));
+  engine::ReleasePool::drain();
+  return texture;
+}
 
 class RasteriserTest : public ::testing::Test {
  protected:
@@ -91,6 +96,42 @@ TEST_F(RasteriserTest, AWholePixelTranslationCopiesTexelsExactlyFlippedOrNot) {
     EXPECT_EQ(at(frame, 4, 3)[3], 0) << c.name;
     EXPECT_EQ(at(frame, 14, 3)[3], 0) << c.name;
     EXPECT_EQ(at(frame, 5, 10)[3], 0) << c.name;
+  }
+}
+
+TEST_F(RasteriserTest, AnEnlargedPictureFlippedMatchesTheFlippedImageDrawnPlain) {
+  // Enlarged pictures blend each texture row once and keep it for the next
+  // pixel rows; flipped, the rows come in the other order.
+  const Image source = pattern(9, 7);
+  Image flippedX = source, flippedY = source;
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 9; ++x) {
+      std::copy(source.at(8 - x, y), source.at(8 - x, y) + 4, flippedX.at(x, y));
+      std::copy(source.at(x, 6 - y), source.at(x, 6 - y) + 4, flippedY.at(x, y));
+    }
+  struct Case {
+    const char* name;
+    Image mirrored;
+    std::array<Vec2, 4> uv;
+  };
+  const Case cases[] = {
+      {"mirrored", flippedX, {{{1, 1}, {0, 1}, {0, 0}, {1, 0}}}},
+      {"upside down", flippedY, {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}},
+  };
+  const auto texture = textureOf(source);
+  const auto corners = box(3, 2, 3 + 9 * 4.5f, 2 + 7 * 5.25f);
+  for (const Case& c : cases) {
+    renderer->clear({0, 0, 0, 255});
+    renderer->drawTexture(*texture, corners.data(), c.uv.data(), {}, Blend::Alpha);
+    const Image flipped = renderer->readPixels();
+    renderer->clear({0, 0, 0, 255});
+    draw(*textureOf(c.mirrored), corners);
+    const Image plain = renderer->readPixels();
+    int worst = 0;
+    for (std::size_t i = 0; i < plain.pixels.size(); ++i)
+      worst = std::max(worst, std::abs(plain.pixels[i] - flipped.pixels[i]));
+    // Mirrored sampling positions round a little differently, no more.
+    EXPECT_LE(worst, 3) << c.name;
   }
 }
 
@@ -271,8 +312,13 @@ TEST(RasteriserThreads, TheSameSceneGivesTheSamePixelsWithOneTwoAndEightThreads)
       if (i % 7 == 0) {
         renderer->fillQuad(corners.data(), tint, blend);
       } else {
-        renderer->drawTexture(*picture, i % 3 ? corners.data() : box(x, y, x + 23, y + 17).data(),
-                              kWholeTexture.data(), tint, blend);
+        // Every third upright: copied, shrunk or enlarged, upside down or not.
+        const float sx = 1 + static_cast<float>(i % 4) * 0.45f - 0.45f,
+                    sy = 0.7f + static_cast<float>(i / 3 % 3) * 0.6f;
+        const auto upright = box(x, y, x + 23 * sx, y + 17 * sy);
+        const std::array<Vec2, 4> upsideDown = {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+        renderer->drawTexture(*picture, i % 3 ? corners.data() : upright.data(),
+                              (i % 2 ? kWholeTexture : upsideDown).data(), tint, blend);
       }
       if (i % 4 == 0) renderer->popClip();
     }
