@@ -252,6 +252,10 @@ void CanvasLayer::saveScreenshot(int attempt) {
   };
   ink->setPosition(centredOnPixels(picture->pixelWidth(), inkTarget_->pixelWidth()),
                    centredOnPixels(picture->pixelHeight(), inkTarget_->pixelHeight()));
+  // The target's size in points is not a whole number of pixels: scaled so its pixels map one to one.
+  ink->setScaleX(static_cast<float>(inkTarget_->pixelWidth()) / (ink->contentSize().width * pixelsPerPoint));
+  ink->setScaleY(static_cast<float>(inkTarget_->pixelHeight()) /
+                 (ink->contentSize().height * pixelsPerPoint));
   picture->begin();
   picture->drawNode(ink);
   picture->end();

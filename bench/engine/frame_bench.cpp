@@ -1,40 +1,66 @@
-// One frame (timers, actions and drawing) of a busy scene on the software renderer.
+// One frame (timers, actions and drawing) on SDL's software renderer and on
+// ours, side by side: the character menu's scene at three screen sizes, 500
+// turning sprites, and a full-screen opaque background alone.
 
 #include <benchmark/benchmark.h>
 
+#include "bench_scenes.h"
 #include "engine/core/action.h"
 #include "engine/core/director.h"
-#include "engine/platform/files.h"
-#include "engine/render/image_cache.h"
 #include "engine/render/sprite.h"
 
 namespace {
 
-void BM_FrameOfSprites(benchmark::State& state) {
-  engine::Director& director = engine::Director::instance();
-  engine::View* view = engine::View::createInMemory("bench", 1080, 1920);
-  view->setDesignResolution({320, 480}, engine::ResolutionPolicy::NoBorder);
-  director.setView(view);
-  director.setContentScaleFactor(2.0f / (view->visibleSize().width / 320));
-  engine::Files::instance().setAssetRoot(std::string(TENARAI_SOURCE_DIR) + "/tests/engine/fixtures");
+using bench::Drawing;
 
+constexpr long kSdl = static_cast<long>(Drawing::SdlSoftware);
+constexpr long kOne = static_cast<long>(Drawing::OwnOneThread);
+constexpr long kPool = static_cast<long>(Drawing::OwnPool);
+
+void frames(benchmark::State& state, Drawing drawing) {
+  const engine::Renderer* renderer = engine::Director::instance().renderer();
+  state.SetLabel(bench::nameOf(drawing, *renderer));
+  for (auto _ : state) engine::Director::instance().step();
+  bench::tearDown();
+}
+
+void BM_MenuLikeScene(benchmark::State& state) {
+  const auto drawing = static_cast<Drawing>(state.range(0));
+  bench::useRenderer(
+      bench::makeRenderer(drawing, static_cast<int>(state.range(1)), static_cast<int>(state.range(2))));
+  bench::runMenuLikeScene();
+  frames(state, drawing);
+}
+BENCHMARK(BM_MenuLikeScene)
+    ->ArgsProduct({{kSdl, kOne, kPool}, {540}, {960}})
+    ->ArgsProduct({{kSdl, kOne, kPool}, {640}, {960}})
+    ->ArgsProduct({{kSdl, kOne, kPool}, {1080}, {1920}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_FiveHundredSprites(benchmark::State& state) {
+  const auto drawing = static_cast<Drawing>(state.range(0));
+  bench::useRenderer(bench::makeRenderer(drawing, 1080, 1920));
   engine::Scene* scene = engine::Scene::create();
   scene->addChild(engine::ColorLayer::create({236, 228, 210, 255}), -1);
-  const int count = static_cast<int>(state.range(0));
-  for (int i = 0; i < count; ++i) {
-    auto* sprite = engine::Sprite::create("marker.png");
+  for (int i = 0; i < 500; ++i) {
+    auto* sprite = engine::Sprite::create("square.png");
     sprite->setPosition(static_cast<float>((i * 37) % 320), static_cast<float>((i * 53) % 480));
     sprite->setRotation(static_cast<float>(i % 4) * 30);
     sprite->runAction(engine::RotateTo::create(1000, 360));
     scene->addChild(sprite, i % 7);
   }
-  director.runWithScene(scene);
-  for (auto _ : state) director.step();
-  state.counters["sprites"] = count;
-  director.end();
-  engine::ImageCache::instance().clear();
-  director.setView(nullptr);
+  engine::Director::instance().runWithScene(scene);
+  frames(state, drawing);
 }
-BENCHMARK(BM_FrameOfSprites)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiveHundredSprites)->DenseRange(kSdl, kPool)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OpaqueBackground(benchmark::State& state) {
+  const auto drawing = static_cast<Drawing>(state.range(0));
+  bench::useRenderer(bench::makeRenderer(drawing, 1080, 1920));
+  bench::runBackgroundScene();
+  frames(state, drawing);
+}
+BENCHMARK(BM_OpaqueBackground)->DenseRange(kSdl, kPool)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

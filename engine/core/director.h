@@ -57,6 +57,7 @@ class Director {
   void drawScene();
   // Work that needs the frame just drawn (reading back pixels): runs once, after the next draw.
   void runAfterNextDraw(std::function<void(Renderer&)> work);
+  bool hasWorkAfterNextDraw() const { return !afterDraw_.empty(); }
   long long frameCount() const { return frames_; }
 
   Scheduler& scheduler() { return scheduler_; }

@@ -32,9 +32,19 @@ bool HeadlessDriver::launch(Application& application) {
   return application.applicationDidFinishLaunching();
 }
 
+void HeadlessDriver::step(bool seen) {
+  Director& director = Director::instance();
+  Renderer* renderer = director.renderer();
+  const bool skip = !seen && !drawEveryFrame_ && !director.hasWorkAfterNextDraw();
+  if (renderer) renderer->setScreenDrawsSkipped(skip);
+  director.step();
+  // The renderer may have changed during the frame; the director's is the one to restore.
+  if (Renderer* current = director.renderer()) current->setScreenDrawsSkipped(false);
+}
+
 void HeadlessDriver::wait(double seconds) {
   const long frames = std::lround(seconds / Director::instance().frameInterval());
-  for (long i = 0; i < frames; ++i) Director::instance().step();
+  for (long i = 0; i < frames; ++i) step(i == frames - 1);
 }
 
 void HeadlessDriver::touchDown(Vec2 pixel, int id) { Director::instance().touchBegan(id, pixel); }
@@ -45,7 +55,7 @@ void HeadlessDriver::drag(Vec2 from, Vec2 to, double seconds, int id) {
   touchDown(from, id);
   const long frames = std::max(1L, std::lround(seconds / Director::instance().frameInterval()));
   for (long i = 1; i <= frames; ++i) {
-    Director::instance().step();
+    step(i == frames);
     touchMove(from + (to - from) * (static_cast<float>(i) / frames), id);
   }
   touchUp(to, id);

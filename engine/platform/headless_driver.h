@@ -60,6 +60,11 @@ class HeadlessDriver {
   // Makes the in-memory view, then launches the application on it.
   bool launch(Application& application);
 
+  // By default a run of frames draws the screen only on its last frame (and on
+  // frames with work waiting for the drawn frame): nothing else can read the
+  // screen in between, so the results are the same, far sooner.
+  void setDrawEveryFrame(bool every) { drawEveryFrame_ = every; }
+
   void wait(double seconds);
   void touchDown(Vec2 pixel, int id = 0);
   void touchMove(Vec2 pixel, int id = 0);
@@ -79,8 +84,12 @@ class HeadlessDriver {
   bool run(const Script& script, const std::string& outputDirectory);
 
  private:
+  // One frame; `seen` when its screen may be read before the next frame.
+  void step(bool seen);
+
   int width_, height_;
   Application* application_ = nullptr;
+  bool drawEveryFrame_ = false;
 };
 
 }  // namespace engine

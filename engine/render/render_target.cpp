@@ -1,7 +1,5 @@
 #include "engine/render/render_target.h"
 
-#include <SDL.h>
-
 #include <cmath>
 #include <future>
 #include <memory>
@@ -142,12 +140,8 @@ bool RenderTarget::readInto(Image& image) {
   const bool wasDrawing = drawing_;
   if (!wasDrawing) begin();
   if (!drawing_) return false;
-  image.width = pixelWidth_;
-  image.height = pixelHeight_;
-  image.pixels.resize(static_cast<std::size_t>(pixelWidth_) * pixelHeight_ * 4);
-  const bool read = SDL_RenderReadPixels(renderer->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32,
-                                         image.pixels.data(), pixelWidth_ * 4) == 0;
-  if (!read) log("render target: cannot read pixels back: %s", SDL_GetError());
+  const bool read = renderer->readPixelsInto(image);
+  if (!read) log("render target: cannot read pixels back");
   if (!wasDrawing) end();
   return read;
 }

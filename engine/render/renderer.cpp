@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 #include "engine/platform/log.h"
+#include "engine/render/rasteriser.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -14,6 +16,16 @@ namespace engine {
 namespace {
 unsigned liveGenerationValue = 0;
 unsigned nextGeneration = 1;
+Renderer* liveRenderer = nullptr;
+
+// A few threads draw a phone-sized frame well within a frame's time; more
+// mostly wait on each other and crowd the game's own threads.
+constexpr int kDefaultMaxThreads = 4;
+
+// The rasteriser's device textures are its pixel buffers; their address is the handle.
+SDL_Texture* handleOf(const PixelBuffer* pixels) {
+  return reinterpret_cast<SDL_Texture*>(const_cast<PixelBuffer*>(pixels));
+}
 
 SDL_BlendMode toSdl(Blend blend) {
   return blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -65,10 +77,21 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
   }
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer, &width, &height);
-  return std::unique_ptr<Renderer>(new Renderer(renderer, nullptr, width, height));
+  return std::unique_ptr<Renderer>(new Renderer(renderer, nullptr, nullptr, width, height));
 }
 
-std::unique_ptr<Renderer> Renderer::createInMemory(int width, int height) {
+std::unique_ptr<Renderer> Renderer::createInMemory(int width, int height, int threads) {
+  if (width <= 0 || height <= 0) {
+    log("cannot draw a %dx%d frame", width, height);
+    return nullptr;
+  }
+  if (threads <= 0)
+    threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kDefaultMaxThreads);
+  return std::unique_ptr<Renderer>(
+      new Renderer(nullptr, nullptr, std::make_unique<Rasteriser>(width, height, threads), width, height));
+}
+
+std::unique_ptr<Renderer> Renderer::createInMemoryWithSdl(int width, int height) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     log("cannot allocate a %dx%d frame: %s", width, height, SDL_GetError());
@@ -80,24 +103,69 @@ std::unique_ptr<Renderer> Renderer::createInMemory(int width, int height) {
     SDL_FreeSurface(surface);
     return nullptr;
   }
-  return std::unique_ptr<Renderer>(new Renderer(renderer, surface, width, height));
+  return std::unique_ptr<Renderer>(new Renderer(renderer, surface, nullptr, width, height));
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height)
-    : renderer_(renderer), surface_(surface), width_(width), height_(height), generation_(nextGeneration++) {
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, std::unique_ptr<Rasteriser> raster,
+                   int width, int height)
+    : renderer_(renderer),
+      surface_(surface),
+      raster_(std::move(raster)),
+      width_(width),
+      height_(height),
+      generation_(nextGeneration++) {
   liveGenerationValue = generation_;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  liveRenderer = this;
+  if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 Renderer::~Renderer() {
   if (liveGenerationValue == generation_) liveGenerationValue = 0;
-  SDL_DestroyRenderer(renderer_);  // frees every device texture made on it
+  if (liveRenderer == this) liveRenderer = nullptr;
+  if (renderer_) SDL_DestroyRenderer(renderer_);  // frees every device texture made on it
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-void Renderer::setLogicalSize(int width, int height) { SDL_RenderSetLogicalSize(renderer_, width, height); }
+void Renderer::setLogicalSize(int width, int height) {
+  if (renderer_) SDL_RenderSetLogicalSize(renderer_, width, height);
+  if (!raster_ || width <= 0 || height <= 0) return;
+  // Scaled to fit whole and centred, as SDL letterboxes its logical size.
+  const float scale = std::min(static_cast<float>(width_) / static_cast<float>(width),
+                               static_cast<float>(height_) / static_cast<float>(height));
+  logicalToOutput_ = {scale,
+                      0,
+                      0,
+                      scale,
+                      (static_cast<float>(width_) - scale * static_cast<float>(width)) / 2,
+                      (static_cast<float>(height_) - scale * static_cast<float>(height)) / 2};
+}
+
+const Vec2* Renderer::onOutput(const Vec2 corners[4], Vec2 fitted[4]) const {
+  if (target_) return corners;
+  for (int i = 0; i < 4; ++i) fitted[i] = logicalToOutput_.apply(corners[i]);
+  return fitted;
+}
+
+void Renderer::destroyDeviceTexture(SDL_Texture* device, unsigned generation) {
+  if (!device || !liveRenderer || liveRenderer->generation_ != generation) return;
+  if (liveRenderer->raster_) {
+    liveRenderer->pixelsOf_.erase(device);
+  } else {
+    SDL_DestroyTexture(device);
+  }
+}
+
+int Renderer::threads() const { return raster_ ? raster_->threads() : 1; }
+
+SDL_Texture* Renderer::adoptPixels(std::shared_ptr<PixelBuffer> pixels) {
+  SDL_Texture* handle = handleOf(pixels.get());
+  pixelsOf_[handle] = std::move(pixels);
+  return handle;
+}
 
 void Renderer::clear(Color4 color) {
+  if (drawsDropped()) return;
+  if (raster_) return raster_->clear(color);
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderClear(renderer_);
@@ -108,6 +176,11 @@ SDL_Texture* Renderer::deviceTextureFor(const Texture& texture) {
   if (SDL_Texture* existing = texture.deviceTexture(generation_)) return existing;
   const Image& image = texture.image();
   if (image.empty()) return nullptr;
+  if (raster_) {
+    SDL_Texture* device = adoptPixels(std::make_shared<PixelBuffer>(PixelBuffer::fromImage(image)));
+    const_cast<Texture&>(texture).setDeviceTexture(device, generation_);
+    return device;
+  }
   SDL_Texture* device = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                           image.width, image.height);
   if (!device) {
@@ -121,8 +194,16 @@ SDL_Texture* Renderer::deviceTextureFor(const Texture& texture) {
 
 void Renderer::drawTexture(const Texture& texture, const Vec2 corners[4], const Vec2 uv[4], Color4 tint,
                            Blend blend) {
+  if (drawsDropped() || tint.a == 0) return;
   SDL_Texture* device = deviceTextureFor(texture);
-  if (!device || tint.a == 0) return;
+  if (!device) return;
+  if (raster_) {
+    const auto pixels = pixelsOf_.find(device);
+    Vec2 fitted[4];
+    if (pixels != pixelsOf_.end())
+      raster_->drawTexture(pixels->second, onOutput(corners, fitted), uv, tint, blend);
+    return;
+  }
   SDL_SetTextureBlendMode(device, toSdl(blend));
   const bool uprightPicture = uv[0].y == uv[1].y && uv[0].x == uv[3].x;
   if (uprightPicture && isRectangle(corners)) {
@@ -165,7 +246,11 @@ void Renderer::drawTexture(const Texture& texture, const Vec2 corners[4], const 
 }
 
 void Renderer::fillQuad(const Vec2 corners[4], Color4 color, Blend blend) {
-  if (color.a == 0) return;
+  if (color.a == 0 || drawsDropped()) return;
+  if (raster_) {
+    Vec2 fitted[4];
+    return raster_->fillQuad(onOutput(corners, fitted), color, blend);
+  }
   SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend));
   if (isUpright(corners)) {
     // An opaque rectangle looks the same unblended, and software fills it far faster.
@@ -200,6 +285,16 @@ void Renderer::popClip() {
 }
 
 void Renderer::applyClip() {
+  if (raster_) {
+    if (clips_.empty()) return raster_->setClip(nullptr);
+    const Rect& clip = clips_.back();
+    const Vec2 low = target_ ? clip.origin : logicalToOutput_.apply(clip.origin);
+    const Vec2 high =
+        target_ ? Vec2{clip.maxX(), clip.maxY()} : logicalToOutput_.apply({clip.maxX(), clip.maxY()});
+    const PixelBox box{static_cast<int>(std::lround(low.x)), static_cast<int>(std::lround(low.y)),
+                       static_cast<int>(std::lround(high.x)), static_cast<int>(std::lround(high.y))};
+    return raster_->setClip(&box);
+  }
   if (clips_.empty()) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
@@ -213,6 +308,13 @@ void Renderer::applyClip() {
 }
 
 SDL_Texture* Renderer::createTargetTexture(int width, int height) {
+  if (raster_) {
+    if (width <= 0 || height <= 0) {
+      log("cannot create a %dx%d render target", width, height);
+      return nullptr;
+    }
+    return adoptPixels(std::make_shared<PixelBuffer>(width, height));
+  }
   SDL_Texture* texture =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!texture) log("cannot create a %dx%d render target: %s", width, height, SDL_GetError());
@@ -222,21 +324,46 @@ SDL_Texture* Renderer::createTargetTexture(int width, int height) {
 
 void Renderer::setTarget(SDL_Texture* target) {
   target_ = target;
-  SDL_SetRenderTarget(renderer_, target);
+  if (raster_) {
+    const auto pixels = pixelsOf_.find(target);
+    if (target && pixels == pixelsOf_.end()) {
+      log("render target unknown to this renderer; drawing to the screen");
+      target_ = nullptr;
+    }
+    raster_->setTarget(target_ ? pixels->second : nullptr);
+  } else {
+    SDL_SetRenderTarget(renderer_, target);
+  }
   applyClip();
 }
 
 void Renderer::present() {
+  if (raster_) return raster_->flush();
   if (!surface_) SDL_RenderPresent(renderer_);
 }
 
 Image Renderer::readPixels() const {
+  Image image;
+  readPixelsInto(image);
+  return image;
+}
+
+bool Renderer::readPixelsInto(Image& image) const {
+  if (raster_) {
+    raster_->flush();
+    raster_->target().copyInto(image);
+    return true;
+  }
   int width = width_, height = height_;
   if (target_) SDL_QueryTexture(target_, nullptr, nullptr, &width, &height);
-  Image image(width, height);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), width * 4) != 0)
+  image.width = width;
+  image.height = height;
+  image.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), width * 4) != 0) {
     log("cannot read pixels back: %s", SDL_GetError());
-  return image;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/geometry.h"
+#include "engine/render/blend.h"
 #include "engine/render/image.h"
 
 struct SDL_Renderer;
@@ -13,22 +15,35 @@ struct SDL_Window;
 
 namespace engine {
 
+class Rasteriser;
+struct PixelBuffer;
 class Texture;
 
-enum class Blend { Alpha, Additive };
-
-// Draws into view pixels (x right, y down). Two back ends behind one interface:
-// a window with the accelerated renderer, and memory with the software renderer,
-// which gives the same pixels on every run.
+// Draws into view pixels (x right, y down). Back ends behind one interface: a
+// window with the accelerated renderer, and memory with our own rasteriser,
+// which gives the same pixels on every run and with any number of threads.
+// SDL's software renderer stays available in memory to measure against.
+//
+// Device textures are opaque handles of the back end that made them (SDL's
+// textures, or the rasteriser's pixel buffers behind the same pointer type);
+// only the renderer of their generation may use or destroy them.
 class Renderer {
  public:
   static std::unique_ptr<Renderer> createForWindow(SDL_Window* window);
-  static std::unique_ptr<Renderer> createInMemory(int width, int height);
+  // `threads` 0 picks a small pool from the processor count.
+  static std::unique_ptr<Renderer> createInMemory(int width, int height, int threads = 0);
+  static std::unique_ptr<Renderer> createInMemoryWithSdl(int width, int height);
   ~Renderer();
 
   int width() const { return width_; }
   int height() const { return height_; }
-  bool isSoftware() const { return surface_ != nullptr; }
+  bool isSoftware() const { return surface_ != nullptr || raster_ != nullptr; }
+  // Threads the rasteriser draws with; 1 for the SDL back ends.
+  int threads() const;
+
+  // While on, drawing into the screen (not into render targets) is dropped:
+  // a headless frame nobody will look at costs only its updates.
+  void setScreenDrawsSkipped(bool skipped) { skipScreen_ = skipped; }
 
   // Drawing coordinates span `width` x `height` whatever the output's size: the
   // picture is scaled to fit the output, keeping its shape.
@@ -52,25 +67,41 @@ class Renderer {
   SDL_Texture* target() const { return target_; }
 
   void present();
-  // Pixels of the current target, rows top to bottom.
+  // Pixels of the current target, rows top to bottom, straight alpha.
   Image readPixels() const;
+  // The same into `image`, reusing its memory; false when nothing could be read.
+  bool readPixelsInto(Image& image) const;
 
   SDL_Renderer* sdl() const { return renderer_; }
   // Textures belong to one renderer; a new renderer has a new generation.
   unsigned generation() const { return generation_; }
   static unsigned liveGeneration();
+  // Frees a device texture if the renderer of its generation still lives (a
+  // dead renderer took its textures with it).
+  static void destroyDeviceTexture(SDL_Texture* device, unsigned generation);
 
  private:
-  Renderer(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height);
+  Renderer(SDL_Renderer* renderer, SDL_Surface* surface, std::unique_ptr<Rasteriser> raster, int width,
+           int height);
   SDL_Texture* deviceTextureFor(const Texture& texture);
+  SDL_Texture* adoptPixels(std::shared_ptr<PixelBuffer> pixels);
+  bool drawsDropped() const { return skipScreen_ && !target_; }
   void applyClip();
+  // The rasteriser's corners: on the screen, fitted to the output as the logical size asks.
+  const Vec2* onOutput(const Vec2 corners[4], Vec2 fitted[4]) const;
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;
+  std::unique_ptr<Rasteriser> raster_;
+  // The rasteriser's device textures, by handle.
+  std::unordered_map<SDL_Texture*, std::shared_ptr<PixelBuffer>> pixelsOf_;
   int width_, height_;
   unsigned generation_;
   std::vector<Rect> clips_;
   SDL_Texture* target_ = nullptr;
+  bool skipScreen_ = false;
+  // Logical screen to output pixels, for the rasteriser (SDL fits its own).
+  Affine logicalToOutput_;
 };
 
 }  // namespace engine

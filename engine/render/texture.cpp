@@ -1,7 +1,5 @@
 #include "engine/render/texture.h"
 
-#include <SDL.h>
-
 #include "engine/core/director.h"
 #include "engine/platform/log.h"
 #include "engine/render/renderer.h"
@@ -21,9 +19,7 @@ bool Texture::init(Image image, const std::string& path) {
   return init(std::move(image));
 }
 
-Texture::~Texture() {
-  if (device_ && generation_ == Renderer::liveGeneration()) SDL_DestroyTexture(device_);
-}
+Texture::~Texture() { Renderer::destroyDeviceTexture(device_, generation_); }
 
 void Texture::setPixelSize(int width, int height) {
   width_ = width;
@@ -42,7 +38,7 @@ const Image& Texture::image() const {
 }
 
 void Texture::setDeviceTexture(SDL_Texture* texture, unsigned generation) {
-  if (device_ && generation_ == Renderer::liveGeneration()) SDL_DestroyTexture(device_);
+  Renderer::destroyDeviceTexture(device_, generation_);
   device_ = texture;
   generation_ = generation;
   if (device_ && !sourcePath_.empty()) image_ = {};

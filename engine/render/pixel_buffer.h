@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/image.h"
+
+namespace engine {
+
+// Pixels the software rasteriser reads and writes: RGBA bytes with the colour
+// premultiplied by alpha, rows top to bottom. Premultiplied pixels blend and
+// filter without dark fringes around transparent edges.
+struct PixelBuffer {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> bytes;
+  // Every alpha is 255: copies need no blending.
+  bool opaque = false;
+  // Per row, the columns [from, to) outside which every texel is transparent
+  // (drawing them changes nothing). Empty: every column may be visible.
+  std::vector<std::int32_t> visibleFrom, visibleTo;
+
+  PixelBuffer() = default;
+  PixelBuffer(int w, int h) : width(w), height(h), bytes(static_cast<std::size_t>(w) * h * 4, 0) {}
+  std::uint8_t* row(int y) { return bytes.data() + static_cast<std::size_t>(y) * width * 4; }
+  const std::uint8_t* row(int y) const { return bytes.data() + static_cast<std::size_t>(y) * width * 4; }
+
+  void visibleColumns(int y, int& from, int& to) const {
+    from = visibleFrom.empty() ? 0 : visibleFrom[y];
+    to = visibleTo.empty() ? width : visibleTo[y];
+  }
+
+  static PixelBuffer fromImage(const Image& image);
+  // Straight alpha again, as files and screenshots hold it.
+  void copyInto(Image& image) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,251 @@
+#include "engine/render/raster_spans.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// The loops are written for the compiler to vectorise (the file is built with
+// -O3); the clones add a wider instruction set where the processor has it.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TENARAI_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TENARAI_WIDE_CLONES
+#endif
+
+namespace engine::spans {
+
+namespace {
+
+// x / 255, rounded, for x in 0..255·255.
+inline unsigned divide255(unsigned x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+inline int clampIndex(std::int64_t i, int size) {
+  return static_cast<int>(std::clamp<std::int64_t>(i, 0, size - 1));
+}
+
+}  // namespace
+
+void set(std::uint8_t* dst, int count, const std::uint8_t colour[4]) {
+  std::uint32_t packed;
+  std::memcpy(&packed, colour, 4);
+  for (int i = 0; i < count; ++i) std::memcpy(dst + i * 4, &packed, 4);
+}
+
+TENARAI_WIDE_CLONES
+void fill(std::uint8_t* dst, int count, const std::uint8_t colour[4], Blend blend) {
+  if (blend == Blend::Additive) {
+    for (int i = 0; i < count * 4; ++i)
+      dst[i] = static_cast<std::uint8_t>(std::min(255, dst[i] + colour[i & 3]));
+    return;
+  }
+  if (colour[3] == 255) return set(dst, count, colour);
+  const unsigned keep = 255u - colour[3];
+  for (int i = 0; i < count * 4; ++i)
+    dst[i] = static_cast<std::uint8_t>(colour[i & 3] + divide255(dst[i] * keep));
+}
+
+TENARAI_WIDE_CLONES
+void blend(std::uint8_t* dst, const std::uint8_t* src, int count, Blend blend, bool sourceOpaque) {
+  if (blend == Blend::Additive) {
+    for (int i = 0; i < count * 4; ++i) dst[i] = static_cast<std::uint8_t>(std::min(255, dst[i] + src[i]));
+    return;
+  }
+  if (sourceOpaque) {
+    std::memcpy(dst, src, static_cast<std::size_t>(count) * 4);
+    return;
+  }
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time; the same arithmetic as the loop below.
+  const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
+  const __m128i opaque = _mm_set1_epi32(-1);
+  for (; i + 4 <= count; i += 4) {
+    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+    // Runs of opaque or transparent pixels are common: take them whole.
+    const int alphas =
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi32(source, 24), _mm_srli_epi32(opaque, 24)));
+    if (alphas == 0xffff) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), source);
+      continue;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(source, zero)) == 0xffff) continue;
+    const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i * 4));
+    __m128i alpha = _mm_srli_epi32(source, 24);
+    alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+    const __m128i keepLow = _mm_sub_epi16(full, _mm_unpacklo_epi32(alpha, alpha));
+    const __m128i keepHigh = _mm_sub_epi16(full, _mm_unpackhi_epi32(alpha, alpha));
+    __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(below, zero), keepLow), round);
+    __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(below, zero), keepHigh), round);
+    low = _mm_srli_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), 8);
+    high = _mm_srli_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), 8);
+    const __m128i kept = _mm_packus_epi16(low, high);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), _mm_adds_epu8(source, kept));
+  }
+#endif
+  for (; i < count; ++i) {
+    const unsigned keep = 255u - src[i * 4 + 3];
+    for (int c = 0; c < 4; ++c)
+      dst[i * 4 + c] = static_cast<std::uint8_t>(src[i * 4 + c] + divide255(dst[i * 4 + c] * keep));
+  }
+}
+
+TENARAI_WIDE_CLONES
+void tint(std::uint8_t* pixels, int count, const std::uint8_t tint[4]) {
+  for (int i = 0; i < count * 4; ++i)
+    pixels[i] = static_cast<std::uint8_t>(divide255(pixels[i] * tint[i & 3]));
+}
+
+void reverse(std::uint8_t* dst, const std::uint8_t* src, int count) {
+  for (int i = 0; i < count; ++i) std::memcpy(dst + i * 4, src + (count - 1 - i) * 4, 4);
+}
+
+// Lerped texels are held as value × 128 so that they fit signed 16-bit
+// arithmetic; a second blend by 8-bit weights brings them back to bytes.
+constexpr int kLerpedDrop = 1;
+constexpr int kBackShift = 2 * kWeightBits - kLerpedDrop;
+constexpr unsigned kBackHalf = 1u << (kBackShift - 1);
+
+#if defined(__SSE2__)
+// (a·(256 − w) + b·w) for the four 16-bit channels of one pixel in each half of `ab`
+// (a and b interleaved), as 32-bit sums.
+inline __m128i weighPair(__m128i ab, unsigned w) {
+  const __m128i weights = _mm_set1_epi32(static_cast<int>(((w << 16) | ((1u << kWeightBits) - w))));
+  return _mm_madd_epi16(ab, weights);
+}
+#endif
+
+TENARAI_WIDE_CLONES
+void lerpRows(std::uint16_t* out, const std::uint8_t* upper, const std::uint8_t* lower, int bytes,
+              int weight) {
+  const unsigned keep = (1u << kWeightBits) - weight;
+  for (int i = 0; i < bytes; ++i)
+    out[i] = static_cast<std::uint16_t>((upper[i] * keep + lower[i] * weight) >> kLerpedDrop);
+}
+
+void lerpColumns(std::uint8_t* out, const std::uint16_t* rows, const int* first, const int* second,
+                 const std::uint8_t* weight, int count) {
+  constexpr unsigned kOne = 1u << kWeightBits;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i half = _mm_set1_epi32(kBackHalf);
+  for (; i + 2 <= count; i += 2) {
+    __m128i sums[2];
+    for (int k = 0; k < 2; ++k) {
+      const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows + first[i + k] * 4));
+      const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows + second[i + k] * 4));
+      sums[k] =
+          _mm_srli_epi32(_mm_add_epi32(weighPair(_mm_unpacklo_epi16(a, b), weight[i + k]), half), kBackShift);
+    }
+    const __m128i words = _mm_packs_epi32(sums[0], sums[1]);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i * 4), _mm_packus_epi16(words, words));
+  }
+#endif
+  for (; i < count; ++i) {
+    const std::uint16_t* a = rows + first[i] * 4;
+    const std::uint16_t* b = rows + second[i] * 4;
+    const unsigned w = weight[i], keep = kOne - w;
+    for (int c = 0; c < 4; ++c)
+      out[i * 4 + c] = static_cast<std::uint8_t>((a[c] * keep + b[c] * w + kBackHalf) >> kBackShift);
+  }
+}
+
+void lerpTexels(std::uint16_t* out, const std::uint8_t* row, const int* first, const int* second,
+                const std::uint8_t* weight, int count) {
+  constexpr unsigned kOne = 1u << kWeightBits;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 2 <= count; i += 2) {
+    __m128i sums[2];
+    for (int k = 0; k < 2; ++k) {
+      int texelA, texelB;
+      std::memcpy(&texelA, row + first[i + k] * 4, 4);
+      std::memcpy(&texelB, row + second[i + k] * 4, 4);
+      const __m128i a = _mm_cvtsi32_si128(texelA), b = _mm_cvtsi32_si128(texelB);
+      const __m128i ab = _mm_unpacklo_epi8(_mm_unpacklo_epi8(a, b), zero);
+      sums[k] = _mm_srli_epi32(weighPair(ab, weight[i + k]), kLerpedDrop);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm_packs_epi32(sums[0], sums[1]));
+  }
+#endif
+  for (; i < count; ++i) {
+    const std::uint8_t* a = row + first[i] * 4;
+    const std::uint8_t* b = row + second[i] * 4;
+    const unsigned w = weight[i], keep = kOne - w;
+    for (int c = 0; c < 4; ++c)
+      out[i * 4 + c] = static_cast<std::uint16_t>((a[c] * keep + b[c] * w) >> kLerpedDrop);
+  }
+}
+
+void lerpLerped(std::uint8_t* out, const std::uint16_t* upper, const std::uint16_t* lower, int bytes,
+                int weight) {
+  const unsigned keep = (1u << kWeightBits) - weight;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i half = _mm_set1_epi32(kBackHalf);
+  for (; i + 16 <= bytes; i += 16) {
+    __m128i words[2];
+    for (int k = 0; k < 2; ++k) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i + k * 8));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i + k * 8));
+      const __m128i low =
+          _mm_srli_epi32(_mm_add_epi32(weighPair(_mm_unpacklo_epi16(a, b), weight), half), kBackShift);
+      const __m128i high =
+          _mm_srli_epi32(_mm_add_epi32(weighPair(_mm_unpackhi_epi16(a, b), weight), half), kBackShift);
+      words[k] = _mm_packs_epi32(low, high);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(words[0], words[1]));
+  }
+#endif
+  for (; i < bytes; ++i)
+    out[i] = static_cast<std::uint8_t>((upper[i] * keep + lower[i] * weight + kBackHalf) >> kBackShift);
+}
+
+void sampleLine(std::uint8_t* out, const Texels& texels, std::int64_t s, std::int64_t t, std::int64_t ds,
+                std::int64_t dt, int count) {
+  constexpr unsigned kOne = 1u << kWeightBits;
+  constexpr int kFraction = 16, kDrop = kFraction - kWeightBits;
+  const std::size_t stride = static_cast<std::size_t>(texels.width) * 4;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi32(kBackHalf);
+  // The two texels of a row, interleaved channel by channel as 16-bit values.
+  const auto pair = [&](const std::uint8_t* row, int x0, int x1) {
+    int a, b;
+    std::memcpy(&a, row + x0 * 4, 4);
+    std::memcpy(&b, row + x1 * 4, 4);
+    return _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(a), _mm_cvtsi32_si128(b)), zero);
+  };
+#endif
+  for (int i = 0; i < count; ++i, s += ds, t += dt) {
+    const std::int64_t column = s >> kFraction, row = t >> kFraction;
+    const unsigned wx = static_cast<unsigned>(s >> kDrop) & (kOne - 1);
+    const unsigned wy = static_cast<unsigned>(t >> kDrop) & (kOne - 1);
+    const int x0 = clampIndex(column, texels.width), x1 = clampIndex(column + 1, texels.width);
+    const int y0 = clampIndex(row, texels.height), y1 = clampIndex(row + 1, texels.height);
+    const std::uint8_t* upper = texels.bytes + y0 * stride;
+    const std::uint8_t* lower = texels.bytes + y1 * stride;
+#if defined(__SSE2__)
+    const __m128i top = _mm_srli_epi32(weighPair(pair(upper, x0, x1), wx), kLerpedDrop);
+    const __m128i bottom = _mm_srli_epi32(weighPair(pair(lower, x0, x1), wx), kLerpedDrop);
+    const __m128i rows = _mm_unpacklo_epi16(_mm_packs_epi32(top, top), _mm_packs_epi32(bottom, bottom));
+    const __m128i value = _mm_srli_epi32(_mm_add_epi32(weighPair(rows, wy), half), kBackShift);
+    const __m128i words = _mm_packs_epi32(value, value);
+    const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+    std::memcpy(out + i * 4, &bytes, 4);
+#else
+    for (int c = 0; c < 4; ++c) {
+      const unsigned top = (upper[x0 * 4 + c] * (kOne - wx) + upper[x1 * 4 + c] * wx) >> kLerpedDrop;
+      const unsigned bottom = (lower[x0 * 4 + c] * (kOne - wx) + lower[x1 * 4 + c] * wx) >> kLerpedDrop;
+      out[i * 4 + c] = static_cast<std::uint8_t>((top * (kOne - wy) + bottom * wy + kBackHalf) >> kBackShift);
+    }
+#endif
+  }
+}
+
+}  // namespace engine::spans
