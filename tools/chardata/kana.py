@@ -25,6 +25,8 @@ from fontTools.ttLib import TTFont
 from skimage.graph import MCP_Geometric
 from skimage.morphology import skeletonize
 
+import line_shape
+
 FONT_PATH = "/usr/share/fonts/truetype/arphic/ukai.ttc"
 FONT_NUMBER = 0
 EM_TOP = 900.0
@@ -40,6 +42,10 @@ COST_PAPER = 60.0
 # Spacing of the points of a finished centre line, in box units.
 LINE_STEP = 4.0
 SMOOTH_RADIUS = 3
+# Out-and-backs: legs closer than FOLD_REACH over at least FOLD_MIN units are folded away.
+FOLD_STEP = 1.0
+FOLD_REACH = 3.0
+FOLD_MIN = 4.0
 
 
 @lru_cache(maxsize=1)
@@ -212,7 +218,34 @@ def _resample(points, step):
     return result
 
 
-def _centre_line(skeleton, waypoints):
+def _fold(points, tip, reach):
+    """How far the line on both sides of `tip` runs within `reach` of itself: the length of the
+    out-and-back the skeleton route makes where it runs into a corner's tip or a spur and comes back."""
+    k = 0
+    while tip - k - 1 >= 0 and tip + k + 1 < len(points) and math.dist(points[tip - k - 1], points[tip + k + 1]) <= reach:
+        k += 1
+    return k
+
+
+def _without_folds(points):
+    """The line with every out-and-back cut off, so that a corner is drawn as one sharp turn where the
+    two legs part instead of a stub into the ink's tip. Points are FOLD_STEP apart."""
+    points = list(points)
+    tip = 1
+    while tip < len(points) - 1:
+        k = _fold(points, tip, FOLD_REACH)
+        if k * FOLD_STEP >= FOLD_MIN:
+            # An out-and-back that reaches an end of the line is its end, not a fold.
+            if tip - k > 0 and tip + k < len(points) - 1:
+                a, b = points[tip - k], points[tip + k]
+                points[tip - k:tip + k + 1] = [((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)]
+                tip = max(1, tip - k)
+                continue
+        tip += 1
+    return points
+
+
+def _centre_line(skeleton, waypoints, retraced):
     if len(waypoints) < 2:
         raise ValueError("a stroke needs at least a start and an end point")
     pixels = []
@@ -221,6 +254,8 @@ def _centre_line(skeleton, waypoints):
         pixels.extend(leg if not pixels else leg[1:])
     path = [_to_units(p) for p in pixels]
     path = [tuple(waypoints[0])] + _smooth(path) + [tuple(waypoints[-1])]
+    if not retraced:
+        path = _without_folds(_resample(path, FOLD_STEP))
     line = _resample(path, LINE_STEP)
     line[0], line[-1] = tuple(waypoints[0]), tuple(waypoints[-1])
     return [(float(x), float(y)) for x, y in line]
@@ -229,4 +264,5 @@ def _centre_line(skeleton, waypoints):
 def centre_lines(source):
     """Per stroke, the centre line from its start to its end in box units."""
     skeleton = _Skeleton(source)
-    return [_centre_line(skeleton, stroke) for stroke in source.strokes]
+    return [_centre_line(skeleton, stroke, (source.number, index + 1) in line_shape.RETRACED_STROKES)
+            for index, stroke in enumerate(source.strokes)]
