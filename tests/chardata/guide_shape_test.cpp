@@ -25,13 +25,15 @@ constexpr int kTurnReach = 12;
 // out along a stub and back.
 constexpr float kBranchDistance = 3;
 constexpr int kBranchLength = 6;
-// Strokes that school writing takes down to a foot and back up along themselves: the second of え, ね, れ
-// and わ, the first of ん.
+// Strokes that school writing takes out and back along themselves: the second of え, ね, れ and わ and the
+// first of ん down to their foot and up again, そ along its long bar and back to where its curve leaves it,
+// ゆ down its left side and back up, る and ろ down to their left corner and back up the same line.
 struct Stroke {
   int number, stroke;
   bool operator==(const Stroke&) const = default;
 };
-constexpr Stroke kRetracedStrokes[] = {{4, 2}, {24, 2}, {44, 2}, {46, 2}, {50, 1}};
+constexpr Stroke kRetracedStrokes[] = {{4, 2},  {15, 1}, {24, 2}, {38, 1}, {43, 1},
+                                       {44, 2}, {45, 1}, {46, 2}, {50, 1}};
 
 bool retracedOnPurpose(int number, int stroke) {
   return std::ranges::find(kRetracedStrokes, Stroke{number, stroke}) != std::end(kRetracedStrokes);

@@ -44,7 +44,7 @@ class SourceError(Exception):
 def _glyph_module(glyph):
     if glyph == "outline":
         return kanji
-    if glyph == "ukai":
+    if glyph == "klee":
         try:
             import kana
         except ImportError as error:

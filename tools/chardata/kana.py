@@ -1,9 +1,13 @@
-"""Kana glyphs from the AR PL UKai font and centre lines along their skeletons.
+"""Kana glyphs from the Klee One SemiBold font and centre lines along their skeletons.
 
-A kana source (glyph "ukai") carries `place scale left top`: the font's em
-square (1024 font units, its top edge at the ideographic ascent of 900) is
-scaled by `scale` box units per font unit and its top-left corner stands at
-(left, top) in the 480-unit box. Font y grows upward, box y downward.
+Klee One is drawn in the forms children learn at school (stops, flicks and
+separate dots where a teacher writes them). A kana source (glyph "klee")
+carries `place scale left top`: the font's em square (1000 font units, its
+top edge at the typographic ascender of 880) is scaled by `scale` box units
+per font unit and its top-left corner stands at (left, top) in the 480-unit
+box. Font y grows upward, box y downward. The SemiBold weight, unthickened,
+already carries the ink weight of the kanji pictures (a median stroke of 25
+units for hiragana, 29 for katakana, against 19 to 27 for the kanji).
 
 A source may also carry `warp` lines, each a pair of box points: the placed
 glyph is bent by a thin-plate spline that takes every "from" point exactly to
@@ -27,9 +31,10 @@ from skimage.morphology import skeletonize
 
 import line_shape
 
-FONT_PATH = "/usr/share/fonts/truetype/arphic/ukai.ttc"
+FONT_PATH = "/usr/share/fonts/truetype/klee/KleeOne-SemiBold.ttf"
 FONT_NUMBER = 0
-EM_TOP = 900.0
+EM_TOP = 880.0
+GLYPH = "klee"
 BOX = 480
 
 # Skeleton work happens at this many pixels per box unit.
@@ -42,10 +47,13 @@ COST_PAPER = 60.0
 # Spacing of the points of a finished centre line, in box units.
 LINE_STEP = 4.0
 SMOOTH_RADIUS = 3
-# Out-and-backs: legs closer than FOLD_REACH over at least FOLD_MIN units are folded away.
+# Out-and-backs: legs closer than FOLD_REACH over FOLD_MIN to FOLD_MAX units are folded away: the stub
+# the skeleton leaves past a flick, and the narrow V of a sharp turn that the skeleton merges into one
+# line. Strokes that really run back along themselves (line_shape.RETRACED_STROKES) are left whole.
 FOLD_STEP = 1.0
 FOLD_REACH = 3.0
 FOLD_MIN = 4.0
+FOLD_MAX = 90.0
 
 
 @lru_cache(maxsize=1)
@@ -80,7 +88,7 @@ def _glyph_name(char):
 
 
 def _placement(source):
-    if source.glyph != "ukai":
+    if source.glyph != GLYPH:
         raise ValueError(f"character {source.number} is not a kana source (glyph '{source.glyph}')")
     if len(source.place) != 3:
         raise ValueError(f"character {source.number}: place needs scale, left and top")
@@ -234,7 +242,7 @@ def _without_folds(points):
     tip = 1
     while tip < len(points) - 1:
         k = _fold(points, tip, FOLD_REACH)
-        if k * FOLD_STEP >= FOLD_MIN:
+        if FOLD_MIN <= k * FOLD_STEP <= FOLD_MAX:
             # An out-and-back that reaches an end of the line is its end, not a fold.
             if tip - k > 0 and tip + k < len(points) - 1:
                 a, b = points[tip - k], points[tip + k]

@@ -18,9 +18,11 @@ BRANCH_DISTANCE = 3.0
 BRANCH_LENGTH = 6.0
 
 
-# (number, stroke): strokes that school writing takes down to a foot and back up along themselves before
-# they go on: the second stroke of え, ね, れ and わ and the first of ん.
-RETRACED_STROKES = {(4, 2), (24, 2), (44, 2), (46, 2), (50, 1)}
+# (number, stroke): strokes that school writing takes out and back along themselves before they go on:
+# the second stroke of え, ね, れ and わ and the first of ん down to their foot and up again, そ along its
+# long bar to the right and back to where its lower curve leaves it, ゆ down its left side and back up,
+# る and ろ down to their left corner and back up the same line.
+RETRACED_STROKES = {(4, 2), (15, 1), (24, 2), (38, 1), (43, 1), (44, 2), (45, 1), (46, 2), (50, 1)}
 
 
 def _resampled(line, step=1.0):
