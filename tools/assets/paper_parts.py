@@ -102,8 +102,8 @@ def incollect():
 def miss():
     """A slim tag hanging under the paper when a stroke starts or ends off its place; slim, so the
     scores of the newest attempts in the strip below stay readable."""
-    c, shape = plate(92, 17, 71, edge=AKA, radius_pt=4, edge_px=2.0, margin_pt=1)
-    text = text_mask(c.w, c.h, "ずれているよ！", c.w / 2, c.h / 2, 10 * PX, face=SERIF_BOLD)
+    c, shape = plate(76, 10, 71, edge=AKA, radius_pt=3, edge_px=1.6, margin_pt=0.5)
+    text = text_mask(c.w, c.h, "ずれているよ！", c.w / 2, c.h / 2 - 0.5, 7 * PX, face=SERIF_BOLD)
     c.fill(text * shape, AKA)
     c.save("miss.png")
 
