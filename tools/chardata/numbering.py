@@ -16,7 +16,7 @@ DIRECTIONS = 24
 # Distances from the start tried, in disc radii: touching the start first, then further out.
 RINGS = (1.15, 1.5, 1.9, 2.4, 3.0, 3.7, 4.5)
 LEADER_FROM = 1.7  # radii from the start beyond which a leader line joins disc and start
-GAP = 1.5  # pixels of paper kept between two discs
+GAP = 4.0  # pixels of paper kept between two discs, so that each reads on its own
 
 
 def _clearance(point, points, owners, arcs, skip_index, skip_near_start):
