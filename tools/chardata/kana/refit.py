@@ -22,7 +22,6 @@ from skimage.morphology import skeletonize
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import kana  # noqa: E402
-import render  # noqa: E402
 import source  # noqa: E402
 from counts import COUNTS, GROUPS, TELLING_ROWS  # noqa: E402
 
