@@ -10,144 +10,144 @@ namespace {
 constexpr StrokeRecord kStrokes1[] = {{137, 168, 303, 137}, {224, 74, 220, 388}, {294, 226, 283, 419}};
 constexpr CheckPoint kChecks1[] = {{96, 378}, {386, 306}};
 // 2 い
-constexpr StrokeRecord kStrokes2[] = {{72, 102, 173, 251}, {280, 120, 372, 290}};
-constexpr CheckPoint kChecks2[] = {{132, 342}, {350, 186}};
+constexpr StrokeRecord kStrokes2[] = {{71, 104, 184, 256}, {305, 141, 375, 264}};
+constexpr CheckPoint kChecks2[] = {{137, 326}, {344, 190}};
 // 3 う
-constexpr StrokeRecord kStrokes3[] = {{179, 78, 290, 117}, {114, 186, 183, 425}};
-constexpr CheckPoint kChecks3[] = {{324, 250}};
+constexpr StrokeRecord kStrokes3[] = {{196, 100, 289, 126}, {142, 204, 182, 423}};
+constexpr CheckPoint kChecks3[] = {{321, 250}};
 // 4 え
-constexpr StrokeRecord kStrokes4[] = {{180, 78, 290, 120}, {123, 186, 362, 392}};
-constexpr CheckPoint kChecks4[] = {{284, 187}, {109, 390}, {240, 290}, {260, 386}};
+constexpr StrokeRecord kStrokes4[] = {{197, 99, 281, 130}, {137, 205, 362, 389}};
+constexpr CheckPoint kChecks4[] = {{284, 186}, {118, 387}, {228, 310}, {262, 384}};
 // 5 お
-constexpr StrokeRecord kStrokes5[] = {{87, 178, 255, 160}, {130, 70, 247, 281}, {297, 148, 368, 182}};
-constexpr CheckPoint kChecks5[] = {{64, 341}, {362, 300}, {300, 384}};
+constexpr StrokeRecord kStrokes5[] = {{94, 189, 258, 164}, {164, 85, 220, 357}, {300, 140, 372, 180}};
+constexpr CheckPoint kChecks5[] = {{109, 353}, {358, 301}, {300, 377}};
 // 6 か
-constexpr StrokeRecord kStrokes6[] = {{88, 190, 158, 338}, {175, 89, 87, 375}, {310, 164, 378, 286}};
-constexpr CheckPoint kChecks6[] = {{262, 235}, {206, 380}};
+constexpr StrokeRecord kStrokes6[] = {{99, 208, 156, 335}, {207, 96, 133, 310}, {324, 180, 401, 283}};
+constexpr CheckPoint kChecks6[] = {{261, 235}, {205, 378}};
 // 7 き
 constexpr StrokeRecord kStrokes7[] = {
-    {106, 150, 305, 121}, {116, 203, 330, 183}, {162, 82, 291, 298}, {226, 282, 306, 380}};
-constexpr CheckPoint kChecks7[] = {{132, 328}};
+    {99, 166, 301, 133}, {145, 230, 320, 203}, {163, 82, 243, 283}, {120, 303, 258, 397}};
+constexpr CheckPoint kChecks7[] = {{152, 354}};
 // 8 く
-constexpr StrokeRecord kStrokes8[] = {{259, 71, 272, 410}};
-constexpr CheckPoint kChecks8[] = {{134, 237}};
+constexpr StrokeRecord kStrokes8[] = {{261, 89, 277, 408}};
+constexpr CheckPoint kChecks8[] = {{143, 240}};
 // 9 け
-constexpr StrokeRecord kStrokes9[] = {{94, 99, 147, 258}, {178, 182, 358, 172}, {244, 88, 218, 433}};
-constexpr CheckPoint kChecks9[] = {{132, 386}};
+constexpr StrokeRecord kStrokes9[] = {{98, 118, 141, 298}, {169, 198, 358, 182}, {273, 91, 219, 433}};
+constexpr CheckPoint kChecks9[] = {{112, 386}};
 // 10 こ
-constexpr StrokeRecord kStrokes10[] = {{130, 114, 199, 214}, {143, 286, 334, 390}};
-constexpr CheckPoint kChecks10[] = {{122, 340}};
+constexpr StrokeRecord kStrokes10[] = {{114, 134, 210, 201}, {93, 314, 335, 391}};
+constexpr CheckPoint kChecks10[] = {{290, 149}};
 // 11 さ
-constexpr StrokeRecord kStrokes11[] = {{113, 208, 316, 154}, {155, 98, 310, 314}, {238, 290, 296, 421}};
-constexpr CheckPoint kChecks11[] = {{256, 234}, {136, 354}};
+constexpr StrokeRecord kStrokes11[] = {{67, 209, 352, 171}, {172, 99, 228, 292}, {117, 329, 274, 439}};
+constexpr CheckPoint kChecks11[] = {{264, 240}, {142, 384}};
 // 12 し
-constexpr StrokeRecord kStrokes12[] = {{101, 90, 352, 262}};
-constexpr CheckPoint kChecks12[] = {{148, 374}};
+constexpr StrokeRecord kStrokes12[] = {{123, 97, 349, 320}};
+constexpr CheckPoint kChecks12[] = {{153, 369}};
 // 13 す
-constexpr StrokeRecord kStrokes13[] = {{72, 164, 396, 173}, {211, 71, 162, 440}};
-constexpr CheckPoint kChecks13[] = {{178, 283}, {207, 330}};
+constexpr StrokeRecord kStrokes13[] = {{58, 192, 392, 167}, {234, 91, 174, 452}};
+constexpr CheckPoint kChecks13[] = {{184, 283}, {207, 330}};
 // 14 せ
-constexpr StrokeRecord kStrokes14[] = {{58, 236, 405, 204}, {279, 106, 286, 312}, {140, 142, 346, 390}};
-constexpr CheckPoint kChecks14[] = {{311, 252}, {189, 364}};
+constexpr StrokeRecord kStrokes14[] = {{62, 246, 403, 199}, {301, 101, 286, 311}, {168, 137, 345, 396}};
+constexpr CheckPoint kChecks14[] = {{302, 249}, {201, 356}};
 // 15 そ
-constexpr StrokeRecord kStrokes15[] = {{156, 113, 316, 404}};
-constexpr CheckPoint kChecks15[] = {{290, 105}, {103, 256}, {362, 204}, {214, 342}};
+constexpr StrokeRecord kStrokes15[] = {{154, 110, 320, 410}};
+constexpr CheckPoint kChecks15[] = {{300, 99}, {145, 264}, {378, 217}, {214, 311}};
 // 16 た
 constexpr StrokeRecord kStrokes16[] = {
-    {86, 184, 271, 166}, {168, 88, 96, 396}, {234, 224, 290, 258}, {228, 317, 358, 394}};
+    {80, 192, 256, 171}, {171, 101, 103, 411}, {235, 247, 350, 229}, {226, 347, 356, 404}};
 // 17 ち
-constexpr StrokeRecord kStrokes17[] = {{95, 152, 305, 144}, {181, 78, 169, 430}};
-constexpr CheckPoint kChecks17[] = {{158, 322}, {348, 329}};
+constexpr StrokeRecord kStrokes17[] = {{92, 174, 292, 155}, {184, 72, 197, 427}};
+constexpr CheckPoint kChecks17[] = {{167, 318}, {363, 332}};
 // 18 つ
-constexpr StrokeRecord kStrokes18[] = {{66, 198, 182, 392}};
-constexpr CheckPoint kChecks18[] = {{386, 250}};
+constexpr StrokeRecord kStrokes18[] = {{70, 217, 190, 391}};
+constexpr CheckPoint kChecks18[] = {{390, 250}};
 // 19 て
-constexpr StrokeRecord kStrokes19[] = {{78, 118, 314, 379}};
-constexpr CheckPoint kChecks19[] = {{300, 112}, {196, 300}};
+constexpr StrokeRecord kStrokes19[] = {{55, 157, 311, 387}};
+constexpr CheckPoint kChecks19[] = {{301, 116}, {200, 300}};
 // 20 と
-constexpr StrokeRecord kStrokes20[] = {{158, 86, 205, 234}, {306, 171, 345, 392}};
-constexpr CheckPoint kChecks20[] = {{124, 331}};
+constexpr StrokeRecord kStrokes20[] = {{156, 91, 215, 232}, {332, 170, 345, 389}};
+constexpr CheckPoint kChecks20[] = {{130, 332}};
 // 21 な
 constexpr StrokeRecord kStrokes21[] = {
-    {108, 143, 272, 138}, {192, 66, 98, 336}, {270, 180, 378, 205}, {288, 228, 350, 378}};
-constexpr CheckPoint kChecks21[] = {{284, 300}, {170, 352}};
+    {98, 158, 269, 140}, {206, 85, 125, 299}, {314, 149, 333, 207}, {281, 224, 349, 383}};
+constexpr CheckPoint kChecks21[] = {{283, 300}, {179, 357}};
 // 22 に
-constexpr StrokeRecord kStrokes22[] = {{100, 90, 150, 249}, {209, 130, 361, 140}, {206, 294, 365, 359}};
-constexpr CheckPoint kChecks22[] = {{108, 369}};
+constexpr StrokeRecord kStrokes22[] = {{102, 100, 143, 288}, {190, 168, 338, 143}, {200, 299, 361, 368}};
+constexpr CheckPoint kChecks22[] = {{106, 369}};
 // 23 ぬ
-constexpr StrokeRecord kStrokes23[] = {{88, 124, 196, 339}, {202, 88, 380, 378}};
-constexpr CheckPoint kChecks23[] = {{98, 370}, {270, 158}, {359, 250}, {288, 380}};
+constexpr StrokeRecord kStrokes23[] = {{104, 128, 177, 349}, {237, 84, 374, 381}};
+constexpr CheckPoint kChecks23[] = {{98, 356}, {270, 166}, {366, 253}, {285, 370}};
 // 24 ね
-constexpr StrokeRecord kStrokes24[] = {{140, 78, 154, 410}, {60, 176, 388, 388}};
-constexpr CheckPoint kChecks24[] = {{189, 162}, {82, 354}, {300, 160}, {360, 260}, {224, 352}};
+constexpr StrokeRecord kStrokes24[] = {{159, 89, 162, 395}, {83, 200, 388, 376}};
+constexpr CheckPoint kChecks24[] = {{179, 178}, {88, 354}, {300, 154}, {356, 260}, {232, 352}};
 // 25 の
-constexpr StrokeRecord kStrokes25[] = {{220, 106, 220, 372}};
-constexpr CheckPoint kChecks25[] = {{86, 313}, {157, 122}, {372, 200}};
+constexpr StrokeRecord kStrokes25[] = {{219, 105, 229, 391}};
+constexpr CheckPoint kChecks25[] = {{94, 307}, {159, 126}, {373, 200}};
 // 26 は
-constexpr StrokeRecord kStrokes26[] = {{104, 116, 145, 292}, {188, 192, 370, 184}, {269, 110, 382, 394}};
-constexpr CheckPoint kChecks26[] = {{191, 381}, {300, 340}};
+constexpr StrokeRecord kStrokes26[] = {{109, 127, 152, 313}, {182, 201, 373, 192}, {282, 110, 365, 401}};
+constexpr CheckPoint kChecks26[] = {{191, 381}, {303, 340}};
 // 27 ひ
-constexpr StrokeRecord kStrokes27[] = {{72, 136, 386, 264}};
-constexpr CheckPoint kChecks27[] = {{108, 300}, {200, 402}, {296, 122}};
+constexpr StrokeRecord kStrokes27[] = {{87, 135, 361, 274}};
+constexpr CheckPoint kChecks27[] = {{114, 300}, {204, 408}, {330, 144}};
 // 28 ふ
 constexpr StrokeRecord kStrokes28[] = {
-    {190, 82, 284, 152}, {267, 154, 172, 356}, {63, 317, 84, 352}, {368, 287, 398, 358}};
-constexpr CheckPoint kChecks28[] = {{206, 205}, {280, 320}, {231, 379}};
+    {225, 91, 238, 181}, {198, 217, 166, 356}, {72, 308, 155, 333}, {345, 274, 398, 348}};
+constexpr CheckPoint kChecks28[] = {{277, 140}, {268, 298}, {219, 377}};
 // 29 へ
-constexpr StrokeRecord kStrokes29[] = {{53, 238, 405, 336}};
-constexpr CheckPoint kChecks29[] = {{184, 160}};
+constexpr StrokeRecord kStrokes29[] = {{55, 248, 402, 327}};
+constexpr CheckPoint kChecks29[] = {{186, 170}};
 // 30 ほ
 constexpr StrokeRecord kStrokes30[] = {
-    {96, 92, 130, 276}, {192, 104, 358, 109}, {184, 183, 368, 195}, {280, 126, 384, 370}};
-constexpr CheckPoint kChecks30[] = {{201, 382}, {296, 345}};
+    {97, 103, 137, 294}, {178, 126, 354, 115}, {193, 206, 356, 197}, {284, 125, 362, 385}};
+constexpr CheckPoint kChecks30[] = {{202, 382}, {296, 346}};
 // 31 ま
-constexpr StrokeRecord kStrokes31[] = {{112, 164, 353, 160}, {127, 233, 328, 233}, {210, 90, 348, 374}};
-constexpr CheckPoint kChecks31[] = {{128, 370}};
+constexpr StrokeRecord kStrokes31[] = {{128, 182, 331, 168}, {149, 248, 331, 238}, {236, 105, 330, 396}};
+constexpr CheckPoint kChecks31[] = {{137, 370}};
 // 32 み
-constexpr StrokeRecord kStrokes32[] = {{154, 97, 398, 342}, {312, 179, 168, 400}};
-constexpr CheckPoint kChecks32[] = {{272, 97}, {89, 335}, {252, 262}};
+constexpr StrokeRecord kStrokes32[] = {{150, 120, 395, 310}, {323, 211, 255, 395}};
+constexpr CheckPoint kChecks32[] = {{255, 111}, {98, 334}, {299, 275}};
 // 33 む
-constexpr StrokeRecord kStrokes33[] = {{70, 150, 243, 152}, {139, 91, 313, 320}, {346, 172, 377, 266}};
-constexpr CheckPoint kChecks33[] = {{84, 275}, {151, 393}, {306, 380}};
+constexpr StrokeRecord kStrokes33[] = {{58, 187, 234, 169}, {136, 74, 325, 251}, {318, 135, 377, 205}};
+constexpr CheckPoint kChecks33[] = {{93, 296}, {250, 395}, {321, 330}};
 // 34 め
-constexpr StrokeRecord kStrokes34[] = {{102, 108, 216, 334}, {254, 88, 222, 398}};
-constexpr CheckPoint kChecks34[] = {{95, 354}, {370, 260}};
+constexpr StrokeRecord kStrokes34[] = {{129, 134, 186, 346}, {269, 99, 235, 416}};
+constexpr CheckPoint kChecks34[] = {{99, 352}, {372, 260}};
 // 35 も
-constexpr StrokeRecord kStrokes35[] = {{217, 70, 310, 260}, {132, 132, 281, 186}, {116, 210, 273, 280}};
-constexpr CheckPoint kChecks35[] = {{240, 405}};
+constexpr StrokeRecord kStrokes35[] = {{214, 73, 318, 256}, {135, 181, 252, 188}, {134, 182, 263, 274}};
+constexpr CheckPoint kChecks35[] = {{239, 408}};
 // 36 や
-constexpr StrokeRecord kStrokes36[] = {{64, 218, 227, 223}, {178, 78, 245, 104}, {128, 138, 247, 389}};
-constexpr CheckPoint kChecks36[] = {{300, 131}, {380, 182}};
+constexpr StrokeRecord kStrokes36[] = {{75, 212, 239, 233}, {215, 77, 248, 101}, {149, 131, 246, 372}};
+constexpr CheckPoint kChecks36[] = {{302, 145}, {379, 182}};
 // 38 ゆ
-constexpr StrokeRecord kStrokes38[] = {{86, 95, 196, 297}, {242, 86, 154, 402}};
-constexpr CheckPoint kChecks38[] = {{102, 287}, {372, 230}};
+constexpr StrokeRecord kStrokes38[] = {{74, 135, 218, 301}, {247, 65, 221, 428}};
+constexpr CheckPoint kChecks38[] = {{380, 235}, {109, 358}};
 // 40 よ
-constexpr StrokeRecord kStrokes40[] = {{227, 190, 352, 174}, {191, 75, 359, 382}};
-constexpr CheckPoint kChecks40[] = {{107, 360}};
+constexpr StrokeRecord kStrokes40[] = {{235, 190, 339, 176}, {213, 86, 337, 392}};
+constexpr CheckPoint kChecks40[] = {{106, 360}};
 // 41 ら
-constexpr StrokeRecord kStrokes41[] = {{158, 70, 270, 124}, {160, 156, 155, 408}};
-constexpr CheckPoint kChecks41[] = {{133, 250}, {304, 251}, {310, 350}};
+constexpr StrokeRecord kStrokes41[] = {{164, 76, 248, 120}, {153, 153, 169, 406}};
+constexpr CheckPoint kChecks41[] = {{134, 250}, {302, 259}, {312, 352}};
 // 42 り
-constexpr StrokeRecord kStrokes42[] = {{138, 70, 168, 330}, {268, 126, 197, 430}};
-constexpr CheckPoint kChecks42[] = {{136, 252}};
+constexpr StrokeRecord kStrokes42[] = {{138, 72, 161, 306}, {307, 126, 210, 446}};
+constexpr CheckPoint kChecks42[] = {{146, 252}};
 // 43 る
-constexpr StrokeRecord kStrokes43[] = {{138, 106, 230, 330}};
-constexpr CheckPoint kChecks43[] = {{302, 117}, {110, 313}, {314, 364}, {164, 362}};
+constexpr StrokeRecord kStrokes43[] = {{137, 122, 223, 342}};
+constexpr CheckPoint kChecks43[] = {{276, 106}, {114, 308}, {310, 360}, {158, 364}};
 // 44 れ
-constexpr StrokeRecord kStrokes44[] = {{120, 66, 140, 406}, {56, 176, 410, 320}};
-constexpr CheckPoint kChecks44[] = {{205, 169}, {82, 352}, {302, 189}, {316, 354}};
+constexpr StrokeRecord kStrokes44[] = {{151, 79, 151, 398}, {71, 194, 410, 320}};
+constexpr CheckPoint kChecks44[] = {{219, 184}, {80, 350}, {314, 189}, {316, 354}};
 // 45 ろ
-constexpr StrokeRecord kStrokes45[] = {{145, 98, 181, 402}};
-constexpr CheckPoint kChecks45[] = {{310, 108}, {108, 314}, {348, 292}};
+constexpr StrokeRecord kStrokes45[] = {{132, 116, 165, 408}};
+constexpr CheckPoint kChecks45[] = {{277, 99}, {112, 313}, {348, 310}};
 // 46 わ
-constexpr StrokeRecord kStrokes46[] = {{146, 71, 150, 424}, {64, 190, 232, 412}};
-constexpr CheckPoint kChecks46[] = {{205, 179}, {79, 364}, {376, 270}};
+constexpr StrokeRecord kStrokes46[] = {{159, 99, 164, 420}, {83, 217, 245, 415}};
+constexpr CheckPoint kChecks46[] = {{183, 194}, {92, 374}, {378, 270}};
 // 48 を
-constexpr StrokeRecord kStrokes48[] = {{104, 151, 290, 132}, {196, 65, 244, 360}, {351, 209, 320, 420}};
-constexpr CheckPoint kChecks48[] = {{110, 313}, {239, 245}, {156, 371}};
+constexpr StrokeRecord kStrokes48[] = {{103, 155, 285, 141}, {200, 87, 243, 360}, {371, 216, 320, 415}};
+constexpr CheckPoint kChecks48[] = {{117, 287}, {234, 249}, {167, 371}};
 // 50 ん
-constexpr StrokeRecord kStrokes50[] = {{188, 78, 384, 276}};
-constexpr CheckPoint kChecks50[] = {{81, 396}, {171, 268}, {250, 370}};
+constexpr StrokeRecord kStrokes50[] = {{200, 85, 395, 282}};
+constexpr CheckPoint kChecks50[] = {{85, 394}, {175, 272}, {244, 378}};
 // 51 大
 constexpr StrokeRecord kStrokes51[] = {{103, 208, 388, 176}, {230, 78, 69, 393}, {240, 203, 422, 389}};
 constexpr CheckPoint kChecks51[] = {{365, 372}};
@@ -423,134 +423,134 @@ constexpr CheckPoint kChecks100[] = {{389, 64}, {272, 78}};
 constexpr StrokeRecord kStrokes101[] = {{109, 130, 276, 235}, {240, 198, 185, 404}};
 constexpr CheckPoint kChecks101[] = {{430, 115}};
 // 102 イ
-constexpr StrokeRecord kStrokes102[] = {{298, 57, 88, 288}, {247, 177, 257, 416}};
-constexpr CheckPoint kChecks102[] = {{173, 241}};
+constexpr StrokeRecord kStrokes102[] = {{319, 80, 86, 284}, {252, 183, 255, 405}};
+constexpr CheckPoint kChecks102[] = {{172, 238}};
 // 103 ウ
-constexpr StrokeRecord kStrokes103[] = {{230, 66, 235, 169}, {116, 151, 142, 279}, {126, 166, 160, 421}};
-constexpr CheckPoint kChecks103[] = {{368, 172}};
+constexpr StrokeRecord kStrokes103[] = {{232, 65, 235, 176}, {120, 150, 146, 278}, {126, 166, 175, 444}};
+constexpr CheckPoint kChecks103[] = {{368, 164}};
 // 104 エ
-constexpr StrokeRecord kStrokes104[] = {{132, 127, 371, 135}, {240, 150, 245, 330}, {86, 328, 424, 330}};
-constexpr CheckPoint kChecks104[] = {{258, 240}};
+constexpr StrokeRecord kStrokes104[] = {{140, 150, 371, 136}, {242, 154, 245, 330}, {89, 332, 426, 324}};
+constexpr CheckPoint kChecks104[] = {{260, 240}};
 // 105 オ
-constexpr StrokeRecord kStrokes105[] = {{100, 163, 420, 169}, {248, 60, 236, 374}, {276, 190, 84, 372}};
-constexpr CheckPoint kChecks105[] = {{284, 296}};
+constexpr StrokeRecord kStrokes105[] = {{93, 189, 390, 167}, {263, 73, 234, 381}, {278, 190, 85, 374}};
+constexpr CheckPoint kChecks105[] = {{290, 296}};
 // 106 カ
-constexpr StrokeRecord kStrokes106[] = {{129, 170, 254, 340}, {216, 63, 103, 396}};
-constexpr CheckPoint kChecks106[] = {{358, 174}, {294, 384}};
+constexpr StrokeRecord kStrokes106[] = {{136, 181, 246, 352}, {261, 70, 109, 404}};
+constexpr CheckPoint kChecks106[] = {{358, 166}, {295, 377}};
 // 107 キ
-constexpr StrokeRecord kStrokes107[] = {{122, 182, 380, 162}, {92, 288, 418, 260}, {204, 88, 296, 432}};
+constexpr StrokeRecord kStrokes107[] = {{116, 197, 358, 158}, {93, 295, 414, 248}, {204, 83, 301, 431}};
 // 108 ク
-constexpr StrokeRecord kStrokes108[] = {{236, 91, 114, 289}, {240, 147, 130, 430}};
-constexpr CheckPoint kChecks108[] = {{354, 170}, {280, 340}};
+constexpr StrokeRecord kStrokes108[] = {{225, 97, 104, 260}, {238, 122, 90, 417}};
+constexpr CheckPoint kChecks108[] = {{355, 121}, {255, 285}};
 // 109 ケ
-constexpr StrokeRecord kStrokes109[] = {{190, 80, 100, 283}, {187, 173, 401, 168}, {275, 181, 142, 442}};
-constexpr CheckPoint kChecks109[] = {{249, 342}};
+constexpr StrokeRecord kStrokes109[] = {{203, 92, 109, 265}, {189, 174, 401, 167}, {275, 184, 176, 416}};
+constexpr CheckPoint kChecks109[] = {{247, 341}};
 // 110 コ
-constexpr StrokeRecord kStrokes110[] = {{116, 140, 356, 320}, {120, 334, 355, 332}};
-constexpr CheckPoint kChecks110[] = {{360, 136}};
+constexpr StrokeRecord kStrokes110[] = {{133, 142, 355, 320}, {115, 339, 355, 332}};
+constexpr CheckPoint kChecks110[] = {{360, 138}};
 // 111 サ
-constexpr StrokeRecord kStrokes111[] = {{86, 188, 430, 188}, {174, 90, 208, 294}, {300, 67, 196, 432}};
+constexpr StrokeRecord kStrokes111[] = {{78, 209, 432, 183}, {181, 92, 209, 294}, {307, 75, 195, 431}};
 constexpr CheckPoint kChecks111[] = {{319, 263}};
 // 112 シ
-constexpr StrokeRecord kStrokes112[] = {{152, 89, 217, 128}, {109, 180, 169, 224}, {128, 354, 416, 176}};
-constexpr CheckPoint kChecks112[] = {{306, 295}};
+constexpr StrokeRecord kStrokes112[] = {{152, 101, 218, 127}, {107, 193, 174, 216}, {124, 364, 427, 184}};
+constexpr CheckPoint kChecks112[] = {{306, 294}};
 // 113 ス
-constexpr StrokeRecord kStrokes113[] = {{142, 141, 89, 412}, {267, 286, 386, 393}};
-constexpr CheckPoint kChecks113[] = {{333, 139}};
+constexpr StrokeRecord kStrokes113[] = {{148, 151, 97, 424}, {260, 281, 393, 386}};
+constexpr CheckPoint kChecks113[] = {{333, 138}};
 // 114 セ
-constexpr StrokeRecord kStrokes114[] = {{90, 248, 306, 292}, {185, 98, 383, 394}};
-constexpr CheckPoint kChecks114[] = {{371, 203}, {222, 378}};
+constexpr StrokeRecord kStrokes114[] = {{86, 273, 306, 292}, {192, 98, 383, 391}};
+constexpr CheckPoint kChecks114[] = {{375, 204}, {229, 371}};
 // 115 ソ
-constexpr StrokeRecord kStrokes115[] = {{125, 154, 178, 224}, {344, 126, 143, 434}};
-constexpr CheckPoint kChecks115[] = {{310, 312}};
+constexpr StrokeRecord kStrokes115[] = {{140, 165, 183, 222}, {366, 143, 151, 450}};
+constexpr CheckPoint kChecks115[] = {{306, 308}};
 // 116 タ
-constexpr StrokeRecord kStrokes116[] = {{238, 100, 120, 284}, {237, 158, 112, 424}, {198, 212, 323, 326}};
-constexpr CheckPoint kChecks116[] = {{374, 161}};
+constexpr StrokeRecord kStrokes116[] = {{250, 125, 130, 276}, {245, 163, 124, 423}, {200, 218, 285, 294}};
+constexpr CheckPoint kChecks116[] = {{369, 160}};
 // 117 チ
-constexpr StrokeRecord kStrokes117[] = {{323, 56, 127, 147}, {84, 219, 430, 208}, {266, 120, 149, 424}};
+constexpr StrokeRecord kStrokes117[] = {{331, 66, 142, 151}, {93, 221, 430, 207}, {266, 120, 147, 420}};
 // 118 ツ
-constexpr StrokeRecord kStrokes118[] = {{108, 158, 148, 218}, {209, 138, 252, 194}, {353, 128, 150, 429}};
+constexpr StrokeRecord kStrokes118[] = {{121, 171, 169, 264}, {221, 145, 258, 230}, {378, 139, 153, 438}};
 // 119 テ
-constexpr StrokeRecord kStrokes119[] = {{165, 106, 360, 104}, {105, 208, 423, 194}, {274, 210, 148, 428}};
-constexpr CheckPoint kChecks119[] = {{264, 292}};
+constexpr StrokeRecord kStrokes119[] = {{162, 112, 360, 103}, {105, 208, 424, 191}, {274, 201, 147, 427}};
+constexpr CheckPoint kChecks119[] = {{267, 293}};
 // 120 ト
-constexpr StrokeRecord kStrokes120[] = {{192, 64, 214, 390}, {220, 200, 334, 274}};
+constexpr StrokeRecord kStrokes120[] = {{204, 86, 221, 384}, {220, 200, 349, 250}};
 // 121 ナ
-constexpr StrokeRecord kStrokes121[] = {{95, 168, 414, 166}, {230, 56, 137, 426}};
+constexpr StrokeRecord kStrokes121[] = {{87, 184, 414, 161}, {248, 41, 129, 413}};
 // 122 ニ
-constexpr StrokeRecord kStrokes122[] = {{146, 148, 359, 150}, {92, 324, 420, 332}};
-constexpr CheckPoint kChecks122[] = {{255, 322}};
+constexpr StrokeRecord kStrokes122[] = {{150, 161, 359, 150}, {90, 329, 420, 317}};
+constexpr CheckPoint kChecks122[] = {{255, 325}};
 // 123 ヌ
-constexpr StrokeRecord kStrokes123[] = {{162, 106, 112, 380}, {178, 194, 370, 361}};
-constexpr CheckPoint kChecks123[] = {{351, 104}, {210, 328}};
+constexpr StrokeRecord kStrokes123[] = {{157, 114, 126, 402}, {193, 197, 350, 295}};
+constexpr CheckPoint kChecks123[] = {{350, 105}, {212, 330}};
 // 124 ネ
 constexpr StrokeRecord kStrokes124[] = {
-    {210, 48, 274, 98}, {146, 140, 88, 354}, {254, 232, 260, 428}, {315, 250, 382, 336}};
-constexpr CheckPoint kChecks124[] = {{310, 151}};
+    {215, 54, 279, 92}, {136, 166, 89, 357}, {256, 232, 261, 416}, {312, 254, 390, 323}};
+constexpr CheckPoint kChecks124[] = {{311, 154}};
 // 125 ノ
-constexpr StrokeRecord kStrokes125[] = {{351, 109, 136, 395}};
-constexpr CheckPoint kChecks125[] = {{280, 298}};
+constexpr StrokeRecord kStrokes125[] = {{364, 128, 149, 399}};
+constexpr CheckPoint kChecks125[] = {{279, 296}};
 // 126 ハ
-constexpr StrokeRecord kStrokes126[] = {{181, 130, 65, 361}, {335, 130, 442, 310}};
+constexpr StrokeRecord kStrokes126[] = {{205, 112, 86, 347}, {343, 125, 457, 302}};
 // 127 ヒ
-constexpr StrokeRecord kStrokes127[] = {{164, 245, 350, 151}, {138, 91, 366, 386}};
-constexpr CheckPoint kChecks127[] = {{175, 361}};
+constexpr StrokeRecord kStrokes127[] = {{165, 245, 346, 158}, {151, 104, 366, 383}};
+constexpr CheckPoint kChecks127[] = {{175, 362}};
 // 128 フ
-constexpr StrokeRecord kStrokes128[] = {{125, 126, 153, 404}};
-constexpr CheckPoint kChecks128[] = {{359, 138}};
+constexpr StrokeRecord kStrokes128[] = {{140, 137, 159, 415}};
+constexpr CheckPoint kChecks128[] = {{359, 126}};
 // 129 ヘ
-constexpr StrokeRecord kStrokes129[] = {{62, 226, 442, 332}};
-constexpr CheckPoint kChecks129[] = {{210, 132}};
+constexpr StrokeRecord kStrokes129[] = {{58, 240, 445, 329}};
+constexpr CheckPoint kChecks129[] = {{209, 148}};
 // 130 ホ
 constexpr StrokeRecord kStrokes130[] = {
-    {101, 181, 401, 189}, {240, 67, 213, 369}, {172, 270, 106, 362}, {335, 269, 406, 359}};
-constexpr CheckPoint kChecks130[] = {{266, 300}};
+    {113, 196, 396, 181}, {248, 91, 210, 373}, {183, 275, 108, 362}, {339, 265, 409, 350}};
+constexpr CheckPoint kChecks130[] = {{265, 300}};
 // 131 マ
-constexpr StrokeRecord kStrokes131[] = {{89, 138, 262, 294}, {186, 232, 290, 362}};
-constexpr CheckPoint kChecks131[] = {{382, 128}};
+constexpr StrokeRecord kStrokes131[] = {{84, 155, 266, 294}, {189, 224, 308, 345}};
+constexpr CheckPoint kChecks131[] = {{382, 130}};
 // 132 ミ
-constexpr StrokeRecord kStrokes132[] = {{196, 72, 335, 126}, {190, 188, 330, 248}, {170, 306, 348, 407}};
+constexpr StrokeRecord kStrokes132[] = {{195, 77, 340, 118}, {190, 190, 319, 234}, {168, 312, 357, 390}};
 // 133 ム
-constexpr StrokeRecord kStrokes133[] = {{246, 90, 356, 308}, {317, 236, 403, 366}};
-constexpr CheckPoint kChecks133[] = {{143, 352}};
+constexpr StrokeRecord kStrokes133[] = {{251, 88, 354, 305}, {318, 235, 411, 367}};
+constexpr CheckPoint kChecks133[] = {{146, 361}};
 // 134 メ
-constexpr StrokeRecord kStrokes134[] = {{354, 100, 110, 391}, {209, 184, 360, 321}};
-constexpr CheckPoint kChecks134[] = {{188, 358}};
+constexpr StrokeRecord kStrokes134[] = {{361, 112, 160, 387}, {243, 206, 372, 290}};
+constexpr CheckPoint kChecks134[] = {{243, 323}};
 // 135 モ
-constexpr StrokeRecord kStrokes135[] = {{142, 117, 366, 116}, {84, 242, 419, 234}, {242, 132, 397, 382}};
-constexpr CheckPoint kChecks135[] = {{258, 361}};
+constexpr StrokeRecord kStrokes135[] = {{151, 131, 357, 120}, {108, 245, 415, 228}, {242, 135, 397, 378}};
+constexpr CheckPoint kChecks135[] = {{260, 360}};
 // 136 ヤ
-constexpr StrokeRecord kStrokes136[] = {{89, 196, 334, 252}, {171, 78, 278, 402}};
-constexpr CheckPoint kChecks136[] = {{398, 166}};
+constexpr StrokeRecord kStrokes136[] = {{99, 211, 331, 249}, {173, 78, 283, 400}};
+constexpr CheckPoint kChecks136[] = {{393, 165}};
 // 138 ユ
-constexpr StrokeRecord kStrokes138[] = {{154, 132, 300, 322}, {88, 323, 424, 332}};
-constexpr CheckPoint kChecks138[] = {{326, 137}};
+constexpr StrokeRecord kStrokes138[] = {{147, 152, 300, 324}, {84, 332, 425, 323}};
+constexpr CheckPoint kChecks138[] = {{325, 140}};
 // 140 ヨ
-constexpr StrokeRecord kStrokes140[] = {{142, 132, 355, 370}, {150, 244, 350, 240}, {144, 359, 348, 366}};
-constexpr CheckPoint kChecks140[] = {{350, 131}};
+constexpr StrokeRecord kStrokes140[] = {{137, 148, 352, 364}, {149, 250, 348, 240}, {145, 375, 348, 363}};
+constexpr CheckPoint kChecks140[] = {{350, 133}};
 // 141 ラ
-constexpr StrokeRecord kStrokes141[] = {{160, 62, 321, 66}, {120, 128, 133, 400}};
+constexpr StrokeRecord kStrokes141[] = {{163, 61, 321, 59}, {113, 149, 138, 403}};
 constexpr CheckPoint kChecks141[] = {{352, 138}};
 // 142 リ
-constexpr StrokeRecord kStrokes142[] = {{152, 72, 178, 263}, {305, 58, 202, 424}};
-constexpr CheckPoint kChecks142[] = {{316, 280}};
+constexpr StrokeRecord kStrokes142[] = {{161, 72, 180, 263}, {305, 58, 205, 428}};
+constexpr CheckPoint kChecks142[] = {{313, 279}};
 // 143 ル
-constexpr StrokeRecord kStrokes143[] = {{148, 103, 63, 400}, {239, 101, 448, 233}};
-constexpr CheckPoint kChecks143[] = {{258, 332}};
+constexpr StrokeRecord kStrokes143[] = {{165, 146, 67, 401}, {246, 92, 431, 221}};
+constexpr CheckPoint kChecks143[] = {{259, 332}};
 // 144 レ
-constexpr StrokeRecord kStrokes144[] = {{128, 96, 410, 186}};
+constexpr StrokeRecord kStrokes144[] = {{144, 119, 412, 188}};
 constexpr CheckPoint kChecks144[] = {{162, 348}};
 // 145 ロ
-constexpr StrokeRecord kStrokes145[] = {{125, 135, 161, 338}, {130, 138, 345, 337}, {161, 338, 380, 340}};
+constexpr StrokeRecord kStrokes145[] = {{130, 138, 172, 338}, {130, 138, 345, 338}, {172, 338, 373, 339}};
 constexpr CheckPoint kChecks145[] = {{365, 142}};
 // 146 ワ
-constexpr StrokeRecord kStrokes146[] = {{116, 105, 152, 254}, {123, 113, 190, 412}};
-constexpr CheckPoint kChecks146[] = {{364, 124}};
+constexpr StrokeRecord kStrokes146[] = {{129, 107, 157, 252}, {130, 110, 200, 427}};
+constexpr CheckPoint kChecks146[] = {{364, 125}};
 // 148 ヲ
-constexpr StrokeRecord kStrokes148[] = {{133, 122, 332, 119}, {156, 208, 330, 207}, {345, 119, 181, 410}};
+constexpr StrokeRecord kStrokes148[] = {{150, 129, 332, 123}, {163, 212, 330, 205}, {346, 121, 185, 415}};
 // 150 ン
-constexpr StrokeRecord kStrokes150[] = {{136, 96, 202, 163}, {129, 351, 410, 161}};
-constexpr CheckPoint kChecks150[] = {{293, 288}};
+constexpr StrokeRecord kStrokes150[] = {{131, 111, 209, 153}, {123, 364, 430, 177}};
+constexpr CheckPoint kChecks150[] = {{294, 291}};
 
 }  // namespace
 

@@ -29,6 +29,12 @@ constexpr float kPixelsPerUnit = 0.98f;
 constexpr float kPictureCentre = 236.0f;
 constexpr float kGridCentre = 240.8f;
 
+// "x,y" as written by the generator.
+engine::Vec2 parsePoint(const std::string& text) {
+  const auto comma = text.find(',');
+  return {std::stof(text.substr(0, comma)), std::stof(text.substr(comma + 1))};
+}
+
 }  // namespace
 
 const std::vector<Counts>& expectedCounts() {
@@ -84,16 +90,38 @@ const std::map<int, std::vector<Line>>& centreLines() {
       } else if (word == "stroke") {
         Line line;
         std::string point;
-        while (words >> point) {
-          const auto comma = point.find(',');
-          line.push_back({std::stof(point.substr(0, comma)), std::stof(point.substr(comma + 1))});
-        }
+        while (words >> point) line.push_back(parsePoint(point));
         result[number].push_back(line);
       }
     }
     return result;
   }();
   return lines;
+}
+
+const GuideNumbers& guideNumbers() {
+  static const GuideNumbers numbers = [] {
+    GuideNumbers result;
+    std::ifstream file(repositoryPath("chardata/guide_numbers.txt"));
+    if (!file) throw std::runtime_error("chardata/guide_numbers.txt is missing");
+    std::string text;
+    while (std::getline(file, text)) {
+      std::istringstream words(text);
+      std::string word;
+      words >> word;
+      if (word == "radius") {
+        words >> result.radius;
+      } else if (word == "number") {
+        int number = 0;
+        words >> number;
+        std::vector<engine::Vec2>& discs = result.discs[number];
+        std::string point;
+        while (words >> point) discs.push_back(parsePoint(point));
+      }
+    }
+    return result;
+  }();
+  return numbers;
 }
 
 engine::Image modelPicture(int number) {

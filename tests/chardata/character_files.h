@@ -26,6 +26,14 @@ using Line = std::vector<engine::Vec2>;
 // number -> resolved centre line of each stroke, from chardata/centre_lines.txt.
 const std::map<int, std::vector<Line>>& centreLines();
 
+// Where the guide pictures draw their stroke numbers, from chardata/guide_numbers.txt: per number, the
+// centre of each stroke's disc in grid units, in writing order.
+struct GuideNumbers {
+  float radius = 0;
+  std::map<int, std::vector<engine::Vec2>> discs;
+};
+const GuideNumbers& guideNumbers();
+
 // "character/ca%d_l.png" of a number, decoded.
 engine::Image modelPicture(int number);
 

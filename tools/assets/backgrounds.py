@@ -153,9 +153,11 @@ def default_splash():
     c.fill(name, INK)
     sub = text_mask(W, H, "もじを かいて みよう", W / 2, H / 2 + 150 * PX, 12 * PX, face=SERIF_SEMIBOLD)
     c.fill(sub, INK_SOFT)
+    # The seal is pressed over the brush circle, so its character is printed in paper colour on the red
+    # rather than cut out, which would let the black brush show through.
     seal = cairo_mask(W, H, lambda ctx: (ctx.arc(W / 2 + 88 * PX, H / 2 + 40 * PX, 15 * PX, 0, 2 * np.pi), ctx.fill()))
-    cut = text_mask(W, H, "習", W / 2 + 88 * PX, H / 2 + 40 * PX, 18 * PX, face=SERIF_BLACK)
-    c.fill(stamp_texture(np.clip(seal - cut, 0, 1), 54, holes=0.12), SHU)
+    c.fill(stamp_texture(seal, 54, holes=0.06), SHU)
+    c.fill(text_mask(W, H, "習", W / 2 + 88 * PX, H / 2 + 40 * PX, 18 * PX, face=SERIF_BLACK) * seal, WASHI)
     c.save("Default.png", colours=128)
 
 

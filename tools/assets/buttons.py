@@ -66,7 +66,8 @@ def retry_button():
     head = [tuple(np.array(tip) + normal * 9 + tangent * -2), tuple(np.array(tip) + tangent * 10), tuple(np.array(tip) - normal * 9 + tangent * -2)]
     head_mask = cairo_mask(c.w, c.h, lambda ctx: (ctx.move_to(*head[0]), ctx.line_to(*head[1]), ctx.line_to(*head[2]), ctx.close_path(), ctx.fill()))
     c.fill(np.maximum(ring, head_mask) * shape, SHU)
-    caption(c, shape, "もういちど", 11, cy=38 * PX)
+    # 9.5 points keeps the caption 10 % clear of the card's edges.
+    caption(c, shape, "もういちど", 9.5, cy=38 * PX)
     c.save("saikaiBtn.png")
 
 
@@ -109,7 +110,8 @@ def guide_button():
     brush(m, [(cx, cy + 4.5 * PX), (cx + 5 * PX, cy + 2.5 * PX), (cx + 10 * PX, cy + 4 * PX)], 3, end=0.8)
     brush(m, [(cx, cy - 3.5 * PX), (cx, cy + 4.5 * PX)], 2.4, end=0.8)
     c.fill(m * shape, INK)
-    caption(c, shape, "おてほん", 7, cy=28 * PX, colour=SHU)
+    # Set small and high enough to stay 10 % inside the round card's ring.
+    caption(c, shape, "おてほん", 5.6, cy=27 * PX, colour=SHU)
     c.save("guideBtn.png")
 
 
@@ -186,11 +188,18 @@ def maker_logo():
     c.save("util/sorvlogo.png")
 
 
+# The dialog shows its window at 1.5 times and its close button, inset by 35 % of its size on the window's
+# corner, at 1.5 x 1.5. The window is narrow enough that the button stays on a 3:4 screen, which shows the
+# least height per width: half the window plus 0.4 of the button, times 1.5, must stay below 160 points.
+MODAL_WINDOW_PT = (182, 190)
+
+
 def modal_window():
     """The dialog's window: a sheet of paper with a red rule above the buttons' row."""
-    c, shape = plate(210, 190, 181, radius_pt=12, fill=SHEET, edge=AI, edge_px=3.2, margin_pt=3)
+    w, h = MODAL_WINDOW_PT
+    c, shape = plate(w, h, 181, radius_pt=12, fill=SHEET, edge=AI, edge_px=3.2, margin_pt=3)
     m = np.zeros((c.h, c.w), np.float32)
-    brush(m, [(30 * PX, 14 * PX), (105 * PX, 13 * PX), (180 * PX, 14 * PX)], 2.4, end=0.2, dry=0.5, seed=182)
+    brush(m, [(26 * PX, 14 * PX), (w / 2 * PX, 13 * PX), ((w - 26) * PX, 14 * PX)], 2.4, end=0.2, dry=0.5, seed=182)
     c.fill(m * shape, SHU, 0.7)
     c.save("util/modalwindow.png")
 

@@ -85,24 +85,25 @@ def black():
 
 
 def incollect():
-    """The teacher's red circle around a point that was missed."""
+    """The mark on a point that was missed: an indigo ×. A red circle means "correct" in a classroom,
+    so the miss is marked in the other pen, the way a teacher ticks off what to try again."""
     size = 18 * PX
     c = Canvas(size, size)
-    ring = np.zeros((size, size), np.float32)
-    r = size / 2 - 3.5
-    angles = np.linspace(-2.2, -2.2 + 2 * np.pi * 1.08, 36)
-    pts = [(size / 2 + np.cos(a) * r * (1 + 0.04 * np.sin(2 * a)), size / 2 + np.sin(a) * r) for a in angles]
-    brush(ring, pts, 4.2, start=1.0, end=0.4, ease=0.1)
-    c.fill(blur(ring, 0.3), AKA, 0.95)
-    dot = cairo_mask(size, size, lambda ctx: (ctx.arc(size / 2, size / 2, 2.2, 0, 2 * np.pi), ctx.fill()))
-    c.fill(dot, AKA, 0.9)
+    cross = np.zeros((size, size), np.float32)
+    k = size / 2 - 7
+    brush(cross, [(size / 2 - k, size / 2 - k), (size / 2 + k, size / 2 + k)], 4.6, start=1.0, end=0.7, ease=0.1)
+    brush(cross, [(size / 2 + k, size / 2 - k), (size / 2 - k, size / 2 + k)], 4.6, start=1.0, end=0.7, ease=0.1)
+    rim = np.clip(blur(cross, 1.2) * 5, 0, 1)
+    c.fill(rim, SHEET)  # a paper-white rim keeps the mark clear on the ink
+    c.fill(blur(cross, 0.3), AI, 0.95)
     c.save("incollect.png")
 
 
 def miss():
-    """A slip hanging under the paper when a stroke starts or ends off its place."""
-    c, shape = plate(120, 28, 71, edge=AKA, radius_pt=5)
-    text = text_mask(c.w, c.h, "ずれているよ！", c.w / 2, c.h / 2, 13 * PX, face=SERIF_BOLD)
+    """A slim tag hanging under the paper when a stroke starts or ends off its place; slim, so the
+    scores of the newest attempts in the strip below stay readable."""
+    c, shape = plate(76, 10, 71, edge=AKA, radius_pt=3, edge_px=1.6, margin_pt=0.5)
+    text = text_mask(c.w, c.h, "ずれているよ！", c.w / 2, c.h / 2 - 0.5, 7 * PX, face=SERIF_BOLD)
     c.fill(text * shape, AKA)
     c.save("miss.png")
 

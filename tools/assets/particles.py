@@ -72,27 +72,28 @@ BURSTS = {
         "positionVarianceY": 10,
         "blending": "alpha",
     },
-    # Grade 3: a few soft green lights rising quietly: encouragement, not a party.
+    # Grade 3: a small shower of warm, bright lights rising and floating down: a cheerful "keep going",
+    # lighter and smaller than the bursts of grades 1 and 2.
     3: {
         "texture": "particle/dot.png",
-        "particleCount": 16,
+        "particleCount": 26,
         "duration": 0.3,
-        "emissionRate": 54,
-        "life": 1.3,
+        "emissionRate": 90,
+        "life": 1.4,
         "lifeVariance": 0.3,
         "angle": 90,
-        "angleVariance": 35,
-        "speed": 45,
-        "speedVariance": 15,
-        "gravityY": 15,
-        "startSize": 15,
-        "startSizeVariance": 4,
-        "endSize": 6,
-        "startColor": [0.5, 0.66, 0.3, 0.9],
-        "startColorVariance": [0.05, 0.05, 0.05, 0.1],
-        "endColor": [0.65, 0.78, 0.45, 0],
-        "positionVarianceX": 50,
-        "positionVarianceY": 30,
+        "angleVariance": 50,
+        "speed": 80,
+        "speedVariance": 20,
+        "gravityY": -60,
+        "startSize": 10,
+        "startSizeVariance": 3,
+        "endSize": 7,
+        "startColor": [1, 0.82, 0.3, 1],
+        "startColorVariance": [0, 0.1, 0.15, 0],
+        "endColor": [1, 0.95, 0.7, 0],
+        "positionVarianceX": 40,
+        "positionVarianceY": 20,
         "blending": "alpha",
     },
 }
@@ -153,12 +154,14 @@ def confetti():
 
 
 def dot():
-    """A soft round light."""
+    """A round light with a solid bright core and a soft rim, so it reads as a spark, not a smudge."""
     s = TEXTURE_PX
     c = Canvas(s, s)
     yy, xx = np.mgrid[0:s, 0:s]
     d = np.hypot(xx + 0.5 - s / 2, yy + 0.5 - s / 2) / (s / 2)
-    c.fill(blur(np.clip(1 - d, 0, 1) ** 1.6, 1), (1, 1, 1))
+    core = np.clip((0.55 - d) / 0.08, 0, 1)
+    glow = np.clip(1 - d, 0, 1) ** 2 * 0.6
+    c.fill(blur(np.maximum(core, glow), 0.8), (1, 1, 1))
     c.save("particle/dot.png")
 
 

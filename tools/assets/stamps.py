@@ -31,19 +31,21 @@ def ring(size, cx, cy, radius, width):
     return cairo_mask(size, size, lambda ctx: (ctx.set_line_width(width), ctx.arc(cx, cy, radius, 0, 2 * np.pi), ctx.stroke()))
 
 
-def arc_text(size, text, cx, cy, radius, centre_angle, span, size_px, face=SERIF_BOLD):
-    """Characters set along the lower arc of a circle, reading left to right with their feet outward."""
+def arc_text(size, text, cx, cy, radius, centre_angle, span, size_px, face=SERIF_BOLD, upper=False):
+    """Characters set along an arc of a circle, reading left to right: on the lower arc with their feet
+    outward, on the upper arc (upper=True) with their heads outward."""
     k = 2  # drawn at twice the size, then reduced, for clean edges
     image = Image.new("L", (size * k, size * k), 0)
     glyph_font = font(face, round(size_px * k))
     n = len(text)
     for i, ch in enumerate(text):
-        a = centre_angle + span / 2 - span * (i / (n - 1) if n > 1 else 0.5)
+        along = i / (n - 1) if n > 1 else 0.5
+        a = centre_angle - span / 2 + span * along if upper else centre_angle + span / 2 - span * along
         x, y = cx + np.cos(a) * radius, cy + np.sin(a) * radius
         box = round(size_px * k * 1.6)
         glyph = Image.new("L", (box, box), 0)
         ImageDraw.Draw(glyph).text((box / 2, box / 2), ch, font=glyph_font, fill=255, anchor="mm")
-        glyph = glyph.rotate(90 - np.degrees(a), resample=Image.Resampling.BICUBIC)
+        glyph = glyph.rotate((-90 if upper else 90) - np.degrees(a), resample=Image.Resampling.BICUBIC)
         image.paste(255, (round(x * k - box / 2), round(y * k - box / 2)), glyph)
     image = image.resize((size, size), Image.Resampling.LANCZOS)
     return np.asarray(image, np.float32) / 255
@@ -67,8 +69,10 @@ def big_stamp(grade):
     cx = cy = size / 2
     m = np.maximum(ring(size, cx, cy, size / 2 - 5, 5), ring(size, cx, cy, size / 2 - 12, 1.8))
     if grade == 1:
-        hanamaru(m, cx, cy - 14, 62, 7)
-        m = np.maximum(m, arc_text(size, "たいへんよくできました", cx, cy, size / 2 - 27, np.pi / 2, np.radians(164), 19, face=SERIF_BLACK))
+        # The words in two arcs of large type, so they still read beside the score at a third of the size.
+        hanamaru(m, cx, cy, 40, 6)
+        m = np.maximum(m, arc_text(size, "たいへんよく", cx, cy, size / 2 - 31, -np.pi / 2, np.radians(150), 29, face=SERIF_BLACK, upper=True))
+        m = np.maximum(m, arc_text(size, "できました", cx, cy, size / 2 - 31, np.pi / 2, np.radians(120), 29, face=SERIF_BLACK))
     elif grade == 2:
         flower = np.zeros((size, size), np.float32)
         for k in range(5):
@@ -92,53 +96,70 @@ def big_stamp(grade):
     c.quarter_turn_left().save(f"stamp/stamp{grade}.png")
 
 
+def star(mask, cx, cy, r, width, points=5, inner=0.45):
+    """An outlined star, drawn as one brushed line round its tips."""
+    pts = []
+    for k in range(2 * points + 1):
+        a = -np.pi / 2 + k * np.pi / points
+        rr = r if k % 2 == 0 else r * inner
+        pts.append((cx + np.cos(a) * rr, cy + np.sin(a) * rr))
+    return brush(mask, pts, width, start=1.0, end=0.9, ease=0.02)
+
+
 def small_mark(grade, variant):
+    """The menu's mark of a character's latest grade. The mark lies over the character, so it either
+    rings the cell's rim, as a teacher circles a good answer, or stands small in the top right corner;
+    the character in the middle stays readable. Red circles and はなまる are for the good grades;
+    grade 3 gets marks that encourage without saying "correct": a sparkle, a sprout, a triangle."""
     size = SMALL_PT * PX
     cx = cy = size / 2
     m = np.zeros((size, size), np.float32)
-    r = size / 2 - 4
+    r = size / 2 - 2.5
+    corner_x, corner_y, corner_r = size - 5.5 * PX, 5.5 * PX, 4.8 * PX
     if (grade, variant) == (1, 1):
-        hanamaru(m, cx, cy, r, 3.4, petals=7)
+        t = np.linspace(0, 2 * np.pi * 1.02, 600)
+        big, small = r - 2.6, 2.6
+        loop = [(cx + big * np.cos(a) + small * np.cos(13 * a), cy + big * np.sin(a) + small * np.sin(13 * a)) for a in t]
+        brush(m, loop, 2.6, start=0.9, end=0.6, ease=0.03)
     elif (grade, variant) == (1, 2):
+        circle(m, cx, cy, r, 2.6)
         for k in range(5):
             a = -np.pi / 2 + k * 2 * np.pi / 5
-            pts = []
-            for s in np.linspace(-1, 1, 9):
-                rr = r * (0.35 + 0.65 * np.sqrt(1 - s * s)) - (2.5 if abs(s) < 0.15 else 0)
-                pts.append((cx + np.cos(a + s * 0.55) * rr, cy + np.sin(a + s * 0.55) * rr))
-            brush(m, pts, 3.2, start=0.9, end=0.7, ease=0.1)
-        m = np.maximum(m, cairo_mask(size, size, lambda ctx: (ctx.arc(cx, cy, 3.2, 0, 2 * np.pi), ctx.fill())))
+            px, py = corner_x + np.cos(a) * corner_r * 0.55, corner_y + np.sin(a) * corner_r * 0.55
+            m = np.maximum(m, cairo_mask(size, size, lambda ctx, px=px, py=py: (ctx.arc(px, py, corner_r * 0.45, 0, 2 * np.pi), ctx.fill())))
     elif (grade, variant) == (1, 3):
-        circle(m, cx, cy, r - 5, 3.0)
+        circle(m, cx, cy, r - 2.5, 2.6)
         for k in range(8):
             a = k * np.pi / 4
-            px, py = cx + np.cos(a) * (r - 1), cy + np.sin(a) * (r - 1)
-            m = np.maximum(m, cairo_mask(size, size, lambda ctx, px=px, py=py: (ctx.arc(px, py, 3.2, 0, 2 * np.pi), ctx.fill())))
+            px, py = cx + np.cos(a) * (r + 0.5), cy + np.sin(a) * (r + 0.5)
+            m = np.maximum(m, cairo_mask(size, size, lambda ctx, px=px, py=py: (ctx.arc(px, py, 2.4, 0, 2 * np.pi), ctx.fill())))
     elif (grade, variant) == (2, 1):
-        circle(m, cx, cy, r, 3.4)
-        circle(m, cx, cy, r * 0.55, 3.0)
+        circle(m, cx, cy, r, 2.6)
+        circle(m, cx, cy, r - 4.5, 2.2)
     elif (grade, variant) == (2, 2):
-        pts = []
-        for k in range(11):
-            a = -np.pi / 2 + k * np.pi / 5 * 2 * 2
-            pts.append((cx + np.cos(a) * r, cy + 1.5 + np.sin(a) * r))
-        brush(m, pts[:6], 3.2, start=1.0, end=0.8, ease=0.05)
+        circle(m, cx, cy, r, 2.6)
+        star(m, corner_x, corner_y, corner_r, 2.2)
     elif (grade, variant) == (2, 3):
         t = np.linspace(0, 2 * np.pi * 1.03, 200)
         pts = [(cx + (r - 1.5 + 1.6 * np.sin(12 * a)) * np.cos(a), cy + (r - 1.5 + 1.6 * np.sin(12 * a)) * np.sin(a)) for a in t]
-        brush(m, pts, 3.0, start=1.0, end=0.7, ease=0.05)
+        brush(m, pts, 2.6, start=1.0, end=0.7, ease=0.05)
     elif (grade, variant) == (3, 1):
-        circle(m, cx, cy, r, 3.2)
+        star(m, corner_x, corner_y, corner_r, 2.2, points=4, inner=0.35)
     elif (grade, variant) == (3, 2):
-        brush(m, [(cx, cy + r), (cx + 0.5, cy + 2), (cx, cy - 3)], 3, end=0.7)
+        sx, sy = corner_x, corner_y + corner_r
+        brush(m, [(sx, sy), (sx + 0.3, sy - corner_r * 0.8), (sx, sy - corner_r * 1.1)], 2.2, end=0.7)
         for d in (-1, 1):
             a = np.linspace(0, 2 * np.pi, 40)
-            lx, ly = cx + d * 7.5, cy - 6
-            pts = [(lx + 8 * np.cos(s) * np.cos(d * 0.5) - 4.5 * np.sin(s) * np.sin(d * 0.5), ly + 8 * np.cos(s) * np.sin(d * 0.5) * -1 + 4.5 * np.sin(s) * np.cos(d * 0.5)) for s in a]
-            brush(m, pts, 2.6, start=1.0, end=1.0)
+            lx, ly = sx + d * corner_r * 0.5, sy - corner_r * 1.2
+            pts = [(lx + corner_r * 0.55 * np.cos(s) * np.cos(d * 0.5) - corner_r * 0.3 * np.sin(s) * np.sin(d * 0.5),
+                    ly - corner_r * 0.55 * np.cos(s) * np.sin(d * 0.5) + corner_r * 0.3 * np.sin(s) * np.cos(d * 0.5)) for s in a]
+            brush(m, pts, 2.0, start=1.0, end=1.0)
     else:
-        tri = [(cx, cy - r + 1), (cx + r * 0.93, cy + r * 0.7), (cx - r * 0.93, cy + r * 0.7), (cx, cy - r + 1), (cx + r * 0.3, cy - r * 0.45)]
-        brush(m, tri, 3.2, start=1.0, end=0.8, ease=0.04)
+        k = corner_r * 0.9
+        corner_y += 1.2 * PX
+        tri = [(corner_x, corner_y - k), (corner_x + k * 0.95, corner_y + k * 0.75), (corner_x - k * 0.95, corner_y + k * 0.75),
+               (corner_x, corner_y - k), (corner_x + k * 0.3, corner_y - k * 0.45)]
+        brush(m, tri, 2.2, start=1.0, end=0.8, ease=0.04)
     c = Canvas(size, size)
     c.fill(stamp_texture(np.clip(m, 0, 1), 400 + grade * 10 + variant, holes=0.08), SHU, SMALL_OPACITY / 0.92)
     c.save(f"stamp/stamp{grade}_{variant}.png")

@@ -2,6 +2,7 @@
 
     chardata/stroke_tables.cpp            the tables compiled into AppData
     chardata/centre_lines.txt             resolved centre lines, read by the tests
+    chardata/guide_numbers.txt            where each guide's number discs stand, read by the tests
     assets/images/character/ca%d.png      small picture (menu, panel, guide button)
     assets/images/character/ca%d_l.png    model on the paper
     assets/images/guide/guide_ca%d.png    stroke-order guide on the paper
@@ -26,6 +27,7 @@ import contact_sheet
 import counts
 import cpp_tables
 import kanji
+import line_shape
 import render
 import source
 
@@ -42,7 +44,7 @@ class SourceError(Exception):
 def _glyph_module(glyph):
     if glyph == "outline":
         return kanji
-    if glyph == "ukai":
+    if glyph == "klee":
         try:
             import kana
         except ImportError as error:
@@ -78,6 +80,9 @@ def check_centre_lines(number, src, lines):
     for index, (line, stroke) in enumerate(zip(lines, src.strokes)):
         if tuple(line[0]) != tuple(stroke[0]) or tuple(line[-1]) != tuple(stroke[-1]):
             raise SourceError(f"{number:03d}: centre line {index + 1} does not run from its start to its end")
+    faults = line_shape.faults(number, lines)
+    if faults:
+        raise SourceError(f"{number:03d}: " + "; ".join(faults))
 
 
 def collect():
@@ -110,7 +115,7 @@ def collect():
 
 def main():
     found, invalid = collect()
-    sources, lines, sheet = {}, {}, {}
+    sources, lines, sheet, discs = {}, {}, {}, {}
     (IMAGES / "character").mkdir(parents=True, exist_ok=True)
     (IMAGES / "guide").mkdir(parents=True, exist_ok=True)
     for number, (src, module) in found.items():
@@ -125,7 +130,8 @@ def main():
             sys.exit(f"generate: {error}")
         render.model_picture(mask).save(IMAGES / "character" / f"ca{number}_l.png", optimize=True)
         render.small_picture(mask).save(IMAGES / "character" / f"ca{number}.png", optimize=True)
-        render.guide_picture(resolved).save(IMAGES / "guide" / f"guide_ca{number}.png", optimize=True)
+        guide, discs[number] = render.guide_picture(resolved)
+        guide.save(IMAGES / "guide" / f"guide_ca{number}.png", optimize=True)
         sources[number], lines[number], sheet[number] = src, resolved, (src, mask, resolved)
         print(f"{number} {src.char}")
     tables = CHARDATA / "stroke_tables.cpp"
@@ -135,6 +141,8 @@ def main():
     else:
         print("generate: clang-format not found; stroke_tables.cpp left unformatted")
     (CHARDATA / "centre_lines.txt").write_text(cpp_tables.centre_lines_txt(sources, lines), encoding="utf-8")
+    disc_radius = render.GUIDE_DISC_RADIUS / render.PIXELS_PER_UNIT
+    (CHARDATA / "guide_numbers.txt").write_text(cpp_tables.guide_numbers_txt(discs, disc_radius), encoding="utf-8")
     (CHARDATA / "review").mkdir(exist_ok=True)
     contact_sheet.sheet(sheet, CHARDATA / "review" / "contact_sheet.png")
     print(f"generate: {len(sources)} of 142 characters written")

@@ -1,9 +1,13 @@
-"""Kana glyphs from the AR PL UKai font and centre lines along their skeletons.
+"""Kana glyphs from the Klee One SemiBold font and centre lines along their skeletons.
 
-A kana source (glyph "ukai") carries `place scale left top`: the font's em
-square (1024 font units, its top edge at the ideographic ascent of 900) is
-scaled by `scale` box units per font unit and its top-left corner stands at
-(left, top) in the 480-unit box. Font y grows upward, box y downward.
+Klee One is drawn in the forms children learn at school (stops, flicks and
+separate dots where a teacher writes them). A kana source (glyph "klee")
+carries `place scale left top`: the font's em square (1000 font units, its
+top edge at the typographic ascender of 880) is scaled by `scale` box units
+per font unit and its top-left corner stands at (left, top) in the 480-unit
+box. Font y grows upward, box y downward. The SemiBold weight, unthickened,
+already carries the ink weight of the kanji pictures (a median stroke of 25
+units for hiragana, 29 for katakana, against 19 to 27 for the kanji).
 
 A source may also carry `warp` lines, each a pair of box points: the placed
 glyph is bent by a thin-plate spline that takes every "from" point exactly to
@@ -25,9 +29,12 @@ from fontTools.ttLib import TTFont
 from skimage.graph import MCP_Geometric
 from skimage.morphology import skeletonize
 
-FONT_PATH = "/usr/share/fonts/truetype/arphic/ukai.ttc"
+import line_shape
+
+FONT_PATH = "/usr/share/fonts/truetype/klee/KleeOne-SemiBold.ttf"
 FONT_NUMBER = 0
-EM_TOP = 900.0
+EM_TOP = 880.0
+GLYPH = "klee"
 BOX = 480
 
 # Skeleton work happens at this many pixels per box unit.
@@ -40,6 +47,13 @@ COST_PAPER = 60.0
 # Spacing of the points of a finished centre line, in box units.
 LINE_STEP = 4.0
 SMOOTH_RADIUS = 3
+# Out-and-backs: legs closer than FOLD_REACH over FOLD_MIN to FOLD_MAX units are folded away: the stub
+# the skeleton leaves past a flick, and the narrow V of a sharp turn that the skeleton merges into one
+# line. Strokes that really run back along themselves (line_shape.RETRACED_STROKES) are left whole.
+FOLD_STEP = 1.0
+FOLD_REACH = 3.0
+FOLD_MIN = 4.0
+FOLD_MAX = 90.0
 
 
 @lru_cache(maxsize=1)
@@ -74,7 +88,7 @@ def _glyph_name(char):
 
 
 def _placement(source):
-    if source.glyph != "ukai":
+    if source.glyph != GLYPH:
         raise ValueError(f"character {source.number} is not a kana source (glyph '{source.glyph}')")
     if len(source.place) != 3:
         raise ValueError(f"character {source.number}: place needs scale, left and top")
@@ -212,7 +226,34 @@ def _resample(points, step):
     return result
 
 
-def _centre_line(skeleton, waypoints):
+def _fold(points, tip, reach):
+    """How far the line on both sides of `tip` runs within `reach` of itself: the length of the
+    out-and-back the skeleton route makes where it runs into a corner's tip or a spur and comes back."""
+    k = 0
+    while tip - k - 1 >= 0 and tip + k + 1 < len(points) and math.dist(points[tip - k - 1], points[tip + k + 1]) <= reach:
+        k += 1
+    return k
+
+
+def _without_folds(points):
+    """The line with every out-and-back cut off, so that a corner is drawn as one sharp turn where the
+    two legs part instead of a stub into the ink's tip. Points are FOLD_STEP apart."""
+    points = list(points)
+    tip = 1
+    while tip < len(points) - 1:
+        k = _fold(points, tip, FOLD_REACH)
+        if FOLD_MIN <= k * FOLD_STEP <= FOLD_MAX:
+            # An out-and-back that reaches an end of the line is its end, not a fold.
+            if tip - k > 0 and tip + k < len(points) - 1:
+                a, b = points[tip - k], points[tip + k]
+                points[tip - k:tip + k + 1] = [((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)]
+                tip = max(1, tip - k)
+                continue
+        tip += 1
+    return points
+
+
+def _centre_line(skeleton, waypoints, retraced):
     if len(waypoints) < 2:
         raise ValueError("a stroke needs at least a start and an end point")
     pixels = []
@@ -221,6 +262,8 @@ def _centre_line(skeleton, waypoints):
         pixels.extend(leg if not pixels else leg[1:])
     path = [_to_units(p) for p in pixels]
     path = [tuple(waypoints[0])] + _smooth(path) + [tuple(waypoints[-1])]
+    if not retraced:
+        path = _without_folds(_resample(path, FOLD_STEP))
     line = _resample(path, LINE_STEP)
     line[0], line[-1] = tuple(waypoints[0]), tuple(waypoints[-1])
     return [(float(x), float(y)) for x, y in line]
@@ -229,4 +272,5 @@ def _centre_line(skeleton, waypoints):
 def centre_lines(source):
     """Per stroke, the centre line from its start to its end in box units."""
     skeleton = _Skeleton(source)
-    return [_centre_line(skeleton, stroke) for stroke in source.strokes]
+    return [_centre_line(skeleton, stroke, (source.number, index + 1) in line_shape.RETRACED_STROKES)
+            for index, stroke in enumerate(source.strokes)]

@@ -16,6 +16,8 @@ import cairo
 import numpy as np
 from PIL import Image
 
+import numbering
+
 INK = (30, 26, 24)  # dark, warm black of brush ink
 MASK_PX = 1920  # glyph masks are rendered at four pixels per unit and reduced
 MASK_SCALE = MASK_PX / 480
@@ -125,10 +127,11 @@ def _surface_image(surface):
 
 def draw_strokes(context, lines, to_pixel, line_width, arrow, radius, bounds):
     """Each stroke along its centre line in its own colour, with an arrowhead at its end and its
-    number in a disc just before its start, kept inside bounds (x0, y0, x1, y1)."""
-    for index, line in enumerate(lines):
+    number in a disc beside its start, kept inside bounds (x0, y0, x1, y1). Returns the disc
+    centres in pixels."""
+    pixel_lines = [[to_pixel(p) for p in line] for line in lines]
+    for index, points in enumerate(pixel_lines):
         colour = STROKE_COLOURS[index % len(STROKE_COLOURS)]
-        points = [to_pixel(p) for p in line]
         direction = _direction_near(points, True, arrow)
         context.set_source_rgba(*colour, 0.9)
         context.set_line_width(line_width)
@@ -143,21 +146,43 @@ def draw_strokes(context, lines, to_pixel, line_width, arrow, radius, bounds):
             context.line_to(*p)
         context.stroke()
         _arrowhead(context, points[-1], direction, arrow)
-    x0, y0, x1, y1 = bounds
-    for index, line in enumerate(lines):
+    centres = numbering.place_discs(pixel_lines, radius, line_width, bounds)
+    for index, (points, centre) in enumerate(zip(pixel_lines, centres)):
         colour = STROKE_COLOURS[index % len(STROKE_COLOURS)]
-        points = [to_pixel(p) for p in line]
-        dx, dy = _direction_near(points, False, radius)
-        length = math.hypot(dx, dy) or 1.0
-        x = points[0][0] - dx / length * radius * 1.1
-        y = points[0][1] - dy / length * radius * 1.1
-        centre = (min(max(x, x0 + radius + 1), x1 - radius - 1), min(max(y, y0 + radius + 1), y1 - radius - 1))
+        if numbering.needs_leader(centre, points[0], radius):
+            _leader(context, centre, points[0], colour, radius)
         _label(context, str(index + 1), centre, colour, radius)
+    return centres
+
+
+def _leader(context, centre, start, colour, radius):
+    """A thin line from the disc's edge to just short of the stroke's start."""
+    dx, dy = start[0] - centre[0], start[1] - centre[1]
+    length = math.hypot(dx, dy)
+    ux, uy = dx / length, dy / length
+    context.new_path()
+    context.move_to(centre[0] + ux * radius, centre[1] + uy * radius)
+    context.line_to(start[0] - ux * 2, start[1] - uy * 2)
+    context.set_source_rgb(*colour)
+    context.set_line_width(max(1.0, radius / 8))
+    context.set_line_cap(cairo.LINE_CAP_ROUND)
+    context.stroke()
+
+
+GUIDE_DISC_RADIUS = 12  # pixels of the guide picture
+
+
+def grid_point(pixel):
+    """The grid point a pixel of the model or guide picture shows."""
+    x, y = pixel
+    return (GRID_CENTRE + (x - MODEL_CENTRE) / PIXELS_PER_UNIT, GRID_CENTRE + (y - MODEL_CENTRE) / PIXELS_PER_UNIT)
 
 
 def guide_picture(lines):
-    """"guide/guide_ca%d.png": the stroke order over the paper, placed like the model."""
+    """"guide/guide_ca%d.png": the stroke order over the paper, placed like the model; and the
+    centres of its number discs in grid units."""
     surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, MODEL_PX, MODEL_PX)
     context = cairo.Context(surface)
-    draw_strokes(context, lines, model_pixel, line_width=7, arrow=18, radius=12, bounds=(0, 0, MODEL_PX, MODEL_PX))
-    return _surface_image(surface)
+    centres = draw_strokes(context, lines, model_pixel, line_width=7, arrow=18, radius=GUIDE_DISC_RADIUS,
+                           bounds=(0, 0, MODEL_PX, MODEL_PX))
+    return _surface_image(surface), [grid_point(c) for c in centres]

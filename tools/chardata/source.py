@@ -5,7 +5,7 @@ empty numbers have no file). Lines, in this order; '#' starts a comment:
 
     number 1
     char あ
-    glyph ukai                  # where the picture comes from: "ukai" (kana font) or "outline" (kanji data)
+    glyph klee                  # where the picture comes from: "klee" (kana font) or "outline" (kanji data)
     place 1.0 0 0               # glyph placement in the 480-unit box; meaning depends on the glyph kind
     warp 110,97 109,130         # optional, kana only: after placement, this glyph point is pulled to that one
     stroke 137,168 180,160 303,137   # one line per stroke, in writing order: points along its centre line

@@ -25,7 +25,7 @@ REFERENCE_FONT = "/usr/share/fonts/truetype/kanjistrokeorders/KanjiStrokeOrders_
 LABEL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 COLOURS = [(230, 25, 75), (60, 140, 60), (0, 110, 230), (245, 130, 48), (145, 30, 180),
            (70, 190, 200), (200, 50, 200), (128, 128, 0)]
-KANA_FONT = "/usr/share/fonts/truetype/arphic/ukai.ttc"
+KANA_FONT = kana.FONT_PATH
 SCALE = 1  # panel pixels per box unit
 
 

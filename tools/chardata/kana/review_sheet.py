@@ -22,7 +22,7 @@ CELL = 240
 LABEL = 26
 PAD = 6
 COLOURS = [(215, 25, 60), (30, 140, 60), (0, 100, 220), (235, 120, 20)]
-LABEL_FONT = "/usr/share/fonts/truetype/arphic/ukai.ttc"
+LABEL_FONT = kana.FONT_PATH
 
 
 def _arrowhead(draw, tip, angle, colour):
