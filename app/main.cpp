@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/game_app.h"
-#include "engine/platform/desktop_runner.h"
 #include "engine/platform/files.h"
-#include "engine/platform/headless_driver.h"
+#include "engine/runner/desktop_runner.h"
+#include "engine/runner/headless_driver.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/log.h"
+#include "engine/render/image_cache.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -15,6 +16,11 @@ Director& Director::instance() {
 void Director::setView(View* view) { view_ = view; }
 
 Renderer* Director::renderer() const { return view_ ? &view_->renderer() : nullptr; }
+
+void Director::setContentScaleFactor(float factor) {
+  contentScaleFactor_ = factor;
+  ImageCache::instance().setContentScaleFactor(factor);
+}
 
 Size Director::designSize() const { return view_ ? view_->designSize() : Size{}; }
 Size Director::visibleSize() const { return view_ ? view_->visibleSize() : Size{}; }

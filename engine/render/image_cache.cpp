@@ -26,7 +26,7 @@ Texture* ImageCache::load(const std::string& name) {
     log("image does not decode: %s", path.c_str());
     return nullptr;
   }
-  Texture* texture = Texture::create(std::move(image));
+  Texture* texture = Texture::create(std::move(image), contentScaleFactor_);
   textures_[path] = texture;
   return texture;
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/core/ref.h"
+#include "engine/base/ref.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -19,8 +19,12 @@ class ImageCache {
   // Forgets one picture so that the next load reads the file again.
   void drop(const std::string& name);
   void clear();
+  // Image pixels per design point for the pictures loaded from now on; the
+  // director keeps it equal to its content scale factor.
+  void setContentScaleFactor(float factor) { contentScaleFactor_ = factor; }
 
  private:
+  float contentScaleFactor_ = 1;
   std::unordered_map<std::string, Ptr<Texture>> textures_;
 };
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/geometry.h"
+#include "engine/base/geometry.h"
 #include "engine/render/image.h"
 
 struct SDL_Renderer;

@@ -2,15 +2,13 @@
 
 #include <SDL.h>
 
-#include "engine/core/director.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
 
-bool Texture::init(Image image) {
+bool Texture::init(Image image, float contentScale) {
   image_ = std::move(image);
-  const float scale = Director::instance().contentScaleFactor();
-  contentSize_ = {image_.width / scale, image_.height / scale};
+  contentSize_ = {image_.width / contentScale, image_.height / contentScale};
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/geometry.h"
-#include "engine/core/ref.h"
+#include "engine/base/geometry.h"
+#include "engine/base/ref.h"
 #include "engine/render/image.h"
 
 struct SDL_Texture;
@@ -12,14 +12,17 @@ namespace engine {
 // when the renderer changes; the renderer makes the device copy on first use.
 class Texture : public Ref {
  public:
-  static Texture* create(Image image) { return engine::create<Texture>(std::move(image)); }
-  bool init(Image image);
+  // `contentScale` is image pixels per design point.
+  static Texture* create(Image image, float contentScale) {
+    return engine::create<Texture>(std::move(image), contentScale);
+  }
+  bool init(Image image, float contentScale);
   ~Texture() override;
 
   int pixelWidth() const { return image_.width; }
   int pixelHeight() const { return image_.height; }
   const Image& image() const { return image_; }
-  // Size in design points at the content scale factor in force when it was made.
+  // Size in design points at the content scale it was made with.
   Size contentSize() const { return contentSize_; }
 
   // For renderers: the device copy belonging to the renderer of that generation.

@@ -60,8 +60,9 @@ void Label::setAlignment(HAlign hAlign, VAlign vAlign) {
 }
 
 void Label::render() {
-  rendered_ = renderText(text_, style_, Director::instance().contentScaleFactor());
-  setTexture(rendered_.image.empty() ? nullptr : Texture::create(rendered_.image));
+  const float scale = Director::instance().contentScaleFactor();
+  rendered_ = renderText(text_, style_, scale);
+  setTexture(rendered_.image.empty() ? nullptr : Texture::create(rendered_.image, scale));
   // An empty text still has its fixed box.
   if (rendered_.image.empty()) setContentSize(rendered_.size);
 }
