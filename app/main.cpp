@@ -8,10 +8,10 @@
 #include "app/command_line.h"
 #include "app/first_scene.h"
 #include "app/game_app.h"
-#include "engine/platform/desktop_runner.h"
 #include "engine/platform/directory_lock.h"
 #include "engine/platform/files.h"
-#include "engine/platform/headless_driver.h"
+#include "engine/runner/desktop_runner.h"
+#include "engine/runner/headless_driver.h"
 
 namespace {
 

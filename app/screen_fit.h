@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/geometry.h"
+#include "engine/base/geometry.h"
 
 // The layout values every scene computes when it is made: how much of the
 // 320-point design width the screen shows, and where the visible centre is.

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/geometry.h"
+#include "engine/base/geometry.h"
 #include "engine/core/node.h"
 
 // The built-in model of every character: stroke counts, stroke start and end

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "engine/platform/headless_script.h"
+#include "engine/runner/headless_script.h"
 #include "fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,7 +5,7 @@
 
 #include "engine/core/node.h"
 #include "engine/render/image.h"
-#include "engine/render/sprite.h"
+#include "engine/sprite/sprite.h"
 
 // One thumbnail of the attempt strip: paper frame, the attempt's ink, the
 // stamp of its grade and its score in digits, centred on the layer's origin.

@@ -10,7 +10,7 @@
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
-#include "engine/render/sprite.h"
+#include "engine/sprite/sprite.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/scroll_view.h"
 #include "practice/page_geometry.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/core/geometry.h"
+#include "engine/base/geometry.h"
 #include "engine/core/input.h"
 #include "engine/core/node.h"
 #include "practice/archive_layer.h"

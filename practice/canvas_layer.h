@@ -3,8 +3,8 @@
 #include "chardata/app_data.h"
 #include "engine/core/input.h"
 #include "engine/core/node.h"
-#include "engine/render/render_target.h"
-#include "engine/render/sprite.h"
+#include "engine/sprite/render_target.h"
+#include "engine/sprite/sprite.h"
 #include "engine/ui/menu.h"
 #include "practice/page_geometry.h"
 

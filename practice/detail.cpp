@@ -13,8 +13,8 @@
 #include "engine/core/director.h"
 #include "engine/fx/particle_emitter.h"
 #include "engine/platform/log.h"
-#include "engine/render/animate.h"
-#include "engine/render/sprite.h"
+#include "engine/sprite/animate.h"
+#include "engine/sprite/sprite.h"
 #include "engine/store/key_value_store.h"
 #include "practice/page_order.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/core/geometry.h"
+#include "engine/base/geometry.h"
 #include "engine/core/node.h"
-#include "engine/render/sprite.h"
+#include "engine/sprite/sprite.h"
 #include "engine/text/label.h"
 #include "engine/ui/menu.h"
 

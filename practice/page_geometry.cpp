@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/render/sprite.h"
+#include "engine/sprite/sprite.h"
 
 namespace {
 

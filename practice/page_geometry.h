@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/screen_fit.h"
-#include "engine/core/geometry.h"
+#include "engine/base/geometry.h"
 
 // Where the practice page puts the paper and the character's grid, shared by
 // the canvas, which draws on them, and tracing, which measures touches on them.

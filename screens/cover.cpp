@@ -5,7 +5,7 @@
 #include "app/scenes.h"
 #include "app/screen_fit.h"
 #include "engine/core/director.h"
-#include "engine/render/sprite.h"
+#include "engine/sprite/sprite.h"
 
 namespace {
 constexpr float kSplashSeconds = 5.0f;

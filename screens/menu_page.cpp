@@ -9,7 +9,7 @@
 #include "app/scenes.h"
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
-#include "engine/render/sprite.h"
+#include "engine/sprite/sprite.h"
 #include "engine/text/label.h"
 #include "screens/my_button.h"
 #include "screens/scroll_view_controller.h"

@@ -5,7 +5,7 @@
 #include "app/save_keys.h"
 #include "app/screen_fit.h"
 #include "engine/core/director.h"
-#include "engine/render/sprite.h"
+#include "engine/sprite/sprite.h"
 #include "engine/text/label.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "app/scenes.h"
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
-#include "engine/render/sprite.h"
+#include "engine/sprite/sprite.h"
 #include "engine/store/key_value_store.h"
 #include "engine/text/label.h"
 #include "screens/link_address.h"

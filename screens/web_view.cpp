@@ -4,7 +4,7 @@
 #include "app/native_launcher.h"
 #include "app/screen_fit.h"
 #include "engine/core/director.h"
-#include "engine/render/sprite.h"
+#include "engine/sprite/sprite.h"
 #include "engine/text/label.h"
 #include "engine/ui/web_view.h"
 

@@ -7,7 +7,7 @@
 #include "bench_scenes.h"
 #include "engine/core/action.h"
 #include "engine/core/director.h"
-#include "engine/render/sprite.h"
+#include "engine/sprite/sprite.h"
 
 namespace {
 

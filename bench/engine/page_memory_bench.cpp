@@ -11,7 +11,7 @@
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
 #include "engine/render/image_cache.h"
-#include "engine/render/sprite.h"
+#include "engine/sprite/sprite.h"
 
 namespace {
 

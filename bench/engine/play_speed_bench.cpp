@@ -6,7 +6,7 @@
 #include "bench_scenes.h"
 #include "engine/core/director.h"
 #include "engine/platform/application.h"
-#include "engine/platform/headless_driver.h"
+#include "engine/runner/headless_driver.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
 #include "engine/render/pending_writes.h"
-#include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
+#include "engine/sprite/render_target.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "engine/render/image_cache.h"
 #include "engine/render/pending_writes.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 
@@ -17,6 +18,11 @@ Director& Director::instance() {
 void Director::setView(View* view) { view_ = view; }
 
 Renderer* Director::renderer() const { return view_ ? &view_->renderer() : nullptr; }
+
+void Director::setContentScaleFactor(float factor) {
+  contentScaleFactor_ = factor;
+  Texture::setContentScaleFactor(factor);
+}
 
 Size Director::designSize() const { return view_ ? view_->designSize() : Size{}; }
 Size Director::visibleSize() const { return view_ ? view_->visibleSize() : Size{}; }

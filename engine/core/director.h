@@ -34,7 +34,7 @@ class Director {
   Size visibleSize() const;
   Vec2 visibleOrigin() const;
   // Image pixels per design point.
-  void setContentScaleFactor(float factor) { contentScaleFactor_ = factor; }
+  void setContentScaleFactor(float factor);
   float contentScaleFactor() const { return contentScaleFactor_; }
 
   // Scenes. A replacement with a fade darkens the old scene to black over the

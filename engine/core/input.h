@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/geometry.h"
-#include "engine/core/ref.h"
+#include "engine/base/geometry.h"
+#include "engine/base/ref.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/geometry.h"
-#include "engine/core/ref.h"
+#include "engine/base/geometry.h"
+#include "engine/base/ref.h"
 
 namespace engine {
 

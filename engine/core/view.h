@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/geometry.h"
-#include "engine/core/ref.h"
+#include "engine/base/geometry.h"
+#include "engine/base/ref.h"
 
 namespace engine {
 

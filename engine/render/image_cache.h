@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/core/ref.h"
+#include "engine/base/ref.h"
 #include "engine/render/texture.h"
 
 namespace engine {

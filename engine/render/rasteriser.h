@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/geometry.h"
+#include "engine/base/geometry.h"
 #include "engine/render/band_pool.h"
 #include "engine/render/blend.h"
 #include "engine/render/pixel_buffer.h"

@@ -1,16 +1,22 @@
 #include "engine/render/texture.h"
 
-#include "engine/core/director.h"
 #include "engine/platform/log.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
 
+namespace {
+
+float contentScaleFactor = 1;
+
+}  // namespace
+
+void Texture::setContentScaleFactor(float factor) { contentScaleFactor = factor; }
+
 bool Texture::init(Image image) {
   image_ = std::move(image);
   setPixelSize(image_.width, image_.height);
-  const float scale = Director::instance().contentScaleFactor();
-  contentSize_ = {width_ / scale, height_ / scale};
+  contentSize_ = {width_ / contentScaleFactor, height_ / contentScaleFactor};
   return true;
 }
 

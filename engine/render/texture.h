@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/geometry.h"
-#include "engine/core/ref.h"
+#include "engine/base/geometry.h"
+#include "engine/base/ref.h"
 #include "engine/render/image.h"
 
 struct SDL_Texture;
@@ -32,6 +32,9 @@ class Texture : public Ref {
   // they cannot be had any more.
   const Image& image() const;
   bool holdsPixels() const { return !image_.empty(); }
+  // Image pixels per design point for the textures made from now on; the
+  // director keeps it equal to its content scale factor.
+  static void setContentScaleFactor(float factor);
   // Size in design points at the content scale factor in force when it was made.
   Size contentSize() const { return contentSize_; }
 

@@ -60,7 +60,8 @@ void Label::setAlignment(HAlign hAlign, VAlign vAlign) {
 }
 
 void Label::render() {
-  rendered_ = renderText(text_, style_, Director::instance().contentScaleFactor());
+  const float scale = Director::instance().contentScaleFactor();
+  rendered_ = renderText(text_, style_, scale);
   setTexture(rendered_.image.empty() ? nullptr : Texture::create(rendered_.image));
   // An empty text still has its fixed box.
   if (rendered_.image.empty()) setContentSize(rendered_.size);

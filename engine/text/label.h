@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/render/sprite.h"
+#include "engine/sprite/sprite.h"
 #include "engine/text/text_renderer.h"
 
 namespace engine {

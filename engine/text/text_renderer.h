@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/geometry.h"
+#include "engine/base/geometry.h"
 #include "engine/render/image.h"
 #include "engine/text/text_layout.h"
 

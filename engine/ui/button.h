@@ -5,7 +5,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/node.h"
-#include "engine/render/sprite.h"
+#include "engine/sprite/sprite.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/node.h"
-#include "engine/render/sprite.h"
+#include "engine/sprite/sprite.h"
 #include "engine/text/label.h"
 
 namespace engine {

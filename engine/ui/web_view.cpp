@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/host/desktop_host.h"
 #include "engine/platform/log.h"
 #include "engine/render/renderer.h"
 
@@ -28,10 +27,6 @@ constexpr float kPanelFontSize = 14;
 constexpr float kPanelMargin = 12;
 
 }  // namespace
-
-bool BrowserWebBackend::open(const std::string& address, std::string& error) {
-  return launchDetached("xdg-open", address, error);
-}
 
 bool RecordingWebBackend::open(const std::string& address, std::string& error) {
   opened_.push_back(address);

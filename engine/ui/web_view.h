@@ -19,12 +19,6 @@ class WebBackend {
   virtual bool open(const std::string& address, std::string& error) = 0;
 };
 
-// Opens pages with xdg-open, started without a shell.
-class BrowserWebBackend : public WebBackend {
- public:
-  bool open(const std::string& address, std::string& error) override;
-};
-
 // Remembers every page asked for; succeeds unless told to fail.
 class RecordingWebBackend : public WebBackend {
  public:
@@ -51,7 +45,7 @@ class WebView : public Node {
   bool init() override;
 
   // Process-wide; the default records (see RecordingWebBackend). The desktop
-  // runner installs the browser.
+  // runner installs one that opens the user's browser.
   static void setBackend(std::shared_ptr<WebBackend> backend);
   static WebBackend& backend();
 

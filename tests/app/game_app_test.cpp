@@ -4,7 +4,7 @@
 
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
-#include "engine/platform/headless_driver.h"
+#include "engine/runner/headless_driver.h"
 
 namespace {
 

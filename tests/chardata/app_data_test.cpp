@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "chardata/app_data.h"
-#include "engine/core/ref.h"
+#include "engine/base/ref.h"
 #include "tests/chardata/character_files.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/geometry.h"
+#include "engine/base/geometry.h"
 #include "engine/render/image.h"
 
 // Fixed shape of the character set and the generated files the tests compare the tables with.

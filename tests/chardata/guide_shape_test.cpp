@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "chardata/app_data.h"
-#include "engine/core/ref.h"
+#include "engine/base/ref.h"
 #include "tests/chardata/character_files.h"
 
 // A guide teaches the stroke the child copies, so each stroke must read as one clean path and each number

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "chardata/app_data.h"
-#include "engine/core/ref.h"
+#include "engine/base/ref.h"
 #include "tests/chardata/character_files.h"
 
 namespace {

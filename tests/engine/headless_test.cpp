@@ -1,4 +1,4 @@
-#include "engine/platform/headless_driver.h"
+#include "engine/runner/headless_driver.h"
 
 #include <gtest/gtest.h>
 

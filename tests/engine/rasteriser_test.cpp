@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "engine/core/ref.h"
+#include "engine/base/ref.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 

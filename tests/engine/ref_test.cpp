@@ -1,4 +1,4 @@
-#include "engine/core/ref.h"
+#include "engine/base/ref.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "engine/core/action.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
-#include "engine/render/animate.h"
 #include "engine/render/renderer.h"
-#include "engine/render/sprite.h"
+#include "engine/sprite/animate.h"
+#include "engine/sprite/sprite.h"
 #include "engine_fixture.h"
 #include "tests/support/reference_image.h"
 

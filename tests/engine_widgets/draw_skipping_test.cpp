@@ -10,11 +10,11 @@
 #include "engine/core/director.h"
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
-#include "engine/platform/headless_driver.h"
 #include "engine/render/image_cache.h"
 #include "engine/render/pending_writes.h"
-#include "engine/render/render_target.h"
-#include "engine/render/sprite.h"
+#include "engine/runner/headless_driver.h"
+#include "engine/sprite/render_target.h"
+#include "engine/sprite/sprite.h"
 #include "tests/engine_widgets/test_support.h"
 
 namespace {

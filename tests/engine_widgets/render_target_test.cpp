@@ -1,13 +1,13 @@
-#include "engine/render/render_target.h"
+#include "engine/sprite/render_target.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
-#include "engine/platform/headless_driver.h"
 #include "engine/render/image_cache.h"
 #include "engine/render/pending_writes.h"
 #include "engine/render/renderer.h"
+#include "engine/runner/headless_driver.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine_widgets/test_support.h"
 

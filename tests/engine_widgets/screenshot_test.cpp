@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/fx/particle_emitter.h"
-#include "engine/render/render_target.h"
+#include "engine/sprite/render_target.h"
 #include "engine/text/label.h"
 #include "engine/ui/button.h"
 #include "engine/ui/menu.h"

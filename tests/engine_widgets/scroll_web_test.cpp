@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/sprite.h"
+#include "engine/sprite/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/web_view.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/geometry.h"
+#include "engine/base/geometry.h"
 #include "engine/host/host.h"
-#include "engine/platform/headless_driver.h"
+#include "engine/runner/headless_driver.h"
 #include "practice/detail.h"
 
 namespace practice_test {

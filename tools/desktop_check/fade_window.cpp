@@ -8,7 +8,7 @@
 
 #include "engine/core/director.h"
 #include "engine/platform/application.h"
-#include "engine/platform/desktop_runner.h"
+#include "engine/runner/desktop_runner.h"
 
 namespace {
 

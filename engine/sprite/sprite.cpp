@@ -1,4 +1,4 @@
-#include "engine/render/sprite.h"
+#include "engine/sprite/sprite.h"
 
 #include <cmath>
 

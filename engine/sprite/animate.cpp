@@ -1,10 +1,10 @@
-#include "engine/render/animate.h"
+#include "engine/sprite/animate.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/render/image_cache.h"
-#include "engine/render/sprite.h"
+#include "engine/sprite/sprite.h"
 
 namespace engine {
 

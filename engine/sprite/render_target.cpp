@@ -1,4 +1,4 @@
-#include "engine/render/render_target.h"
+#include "engine/sprite/render_target.h"
 
 #include <cmath>
 #include <future>

@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/geometry.h"
+#include "engine/base/geometry.h"
 #include "engine/core/input.h"
 #include "engine/render/image.h"
 

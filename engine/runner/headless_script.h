@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/headless_driver.h"
+#include "engine/runner/headless_driver.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/headless_script.h"
+#include "engine/runner/headless_script.h"
 
 #include <charconv>
 #include <cmath>

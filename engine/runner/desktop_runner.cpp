@@ -1,4 +1,4 @@
-#include "engine/platform/desktop_runner.h"
+#include "engine/runner/desktop_runner.h"
 
 #include <SDL.h>
 
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/director.h"
+#include "engine/host/desktop_host.h"
 #include "engine/platform/application.h"
 #include "engine/platform/log.h"
 #include "engine/render/pending_writes.h"
@@ -15,6 +16,14 @@
 namespace engine {
 
 namespace {
+
+// Opens pages with xdg-open, started without a shell.
+class BrowserWebBackend : public WebBackend {
+ public:
+  bool open(const std::string& address, std::string& error) override {
+    return launchDetached("xdg-open", address, error);
+  }
+};
 
 // The largest window of the screen's shape that fits the desktop.
 void fitWindow(int& width, int& height) {

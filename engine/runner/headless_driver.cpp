@@ -1,4 +1,4 @@
-#include "engine/platform/headless_driver.h"
+#include "engine/runner/headless_driver.h"
 
 #include <cmath>
 #include <fstream>
@@ -6,11 +6,11 @@
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
 #include "engine/platform/application.h"
-#include "engine/platform/headless_script.h"
 #include "engine/platform/log.h"
 #include "engine/render/pending_writes.h"
 #include "engine/render/png_codec.h"
 #include "engine/render/renderer.h"
+#include "engine/runner/headless_script.h"
 
 namespace engine {
 

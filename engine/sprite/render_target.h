@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/node.h"
-#include "engine/render/sprite.h"
+#include "engine/sprite/sprite.h"
 
 struct SDL_Texture;
 
