@@ -1,5 +1,7 @@
 #include "screens/web_view.h"
 
+#include <algorithm>
+
 #include "app/localized_string.h"
 #include "app/native_launcher.h"
 #include "app/screen_fit.h"
@@ -9,6 +11,9 @@
 #include "engine/ui/web_view.h"
 
 namespace {
+
+// Room kept between the landscape strip's buttons and its edges.
+constexpr float kStripMargin = 2;
 
 bool isWebAddress(const std::string& url) {
   return url.find("http://") != std::string::npos || url.find("https://") != std::string::npos;
@@ -72,10 +77,22 @@ void WebView::makePage(const std::string& url, float k) {
   engine::Size pageSize;
   engine::Vec2 pageCentre;
   if (landscape) {
-    close->setPosition(oX + 20, oY + 10);
-    logo->setPosition(oX + W - 35, oY + 15);
     pageSize = {W, H - 25};
     pageCentre = {oX + W / 2, oY + H / 2 + 15};
+    // Unscaled at (20, 10) and (W − 35, 15), the close button would hang below
+    // the screen and the logo past its right edge, the button partly under the
+    // page: both fit the strip below the page instead, whole and on screen.
+    const float strip = pageCentre.y - pageSize.height / 2 - oY;
+    const float closeScale = std::min(1.0f, (strip - kStripMargin) / h);
+    close->setScale(closeScale);
+    close->setPosition(oX + std::max(20.0f, close->contentSize().width * closeScale / 2 + kStripMargin),
+                       oY + strip / 2);
+    const engine::Size logoSize = logo->contentSize();
+    const float logoScale =
+        logoSize.height > 0 ? std::min(1.0f, (strip - kStripMargin) / logoSize.height) : 1;
+    logo->setScale(logoScale);
+    logo->setPosition(oX + W - std::max(35.0f, logoSize.width * logoScale / 2 + kStripMargin),
+                      oY + strip / 2);
   } else {
     close->setPosition(oX + 16, oY + H - h * k / 4 - 7 * k);
     close->setScale(0.9f * k);
@@ -122,14 +139,20 @@ void WebView::makeStoreNotice(bool opened) {
   engine::Label* message = engine::Label::createWithSystemFont(
       text, "Droid Sans", 21, {}, engine::HAlign::Center, engine::VAlign::Center);
   message->setColor({0, 0, 0});
-  message->setLineWidth(window->contentSize().width - 40);
+  // The window shrinks with the screen as every picture does; unscaled, the
+  // text would run over its frame and its close button on narrow screens.
+  const float textScale = screen.fixRate > 0 ? screen.fixRate : 1;
+  message->setScale(textScale);
+  message->setLineWidth(window->contentSize().width / textScale - 40);
   message->setPosition(centre.x, centre.y + 15);
   addChild(message, 33);
 
   const std::string closeName = "util/btn_close_" + lang + ".png";
   engine::MenuItemImage* close =
       engine::MenuItemImage::create(closeName, closeName, [this](engine::MenuItem* item) { back(item); });
-  close->setPosition(centre.x, centre.y - window->contentSize().height / 2 + 35);
+  // From the bottom of the window as drawn: measured on the unscaled picture,
+  // the button would sit on the frame of the squat landscape window.
+  close->setPosition(centre.x, centre.y - window->contentSize().height * window->scaleY() / 2 + 35);
   addChild(menuWith(close), 33);
 }
 

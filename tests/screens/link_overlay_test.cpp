@@ -88,8 +88,15 @@ TEST_F(LinkOverlayTest, PageLayoutFollowsTheVisibleRectangle) {
     const float W = fit.visibleSize.width, H = fit.visibleSize.height;
     if (c.landscape) {
       EXPECT_EQ(page->contentSize(), (engine::Size{W, H - 25})) << screen;
-      EXPECT_EQ(close->position(), (engine::Vec2{oX + 20, oY + 10})) << screen;
-      EXPECT_FLOAT_EQ(close->scaleX(), 1) << screen;
+      // The close button and the logo stand whole in the strip below the page, on screen.
+      const engine::Sprite* logo = childrenOf<engine::Sprite>(overlay).front();
+      for (const engine::Rect box : {close->boundingBox(), logo->boundingBox()}) {
+        EXPECT_GE(box.minX(), oX) << screen;
+        EXPECT_LE(box.maxX(), oX + W) << screen;
+        EXPECT_GE(box.minY(), oY) << screen;
+        EXPECT_LE(box.maxY(), page->boundingBox().minY()) << screen;
+      }
+      EXPECT_LT(close->boundingBox().maxX(), logo->boundingBox().minX()) << screen;
     } else {
       const float h = close->contentSize().height;
       EXPECT_FLOAT_EQ(page->contentSize().height, H - h + 10) << screen;
