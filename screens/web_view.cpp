@@ -104,7 +104,11 @@ void WebView::makePage(const std::string& url, float k) {
       logo->setPosition(oX + W - 30, close->position().y + 3 * k);
       logo->setScale(0.9f * k);
     }
-    pageSize = {W, H - h + 10};
+    // Below a visible width of 300 the buttons are taller than the strip
+    // H − h + 10 leaves: the page ends below them, since a page drawn by the
+    // host over the game would hide their lower part.
+    const float below = std::min(close->boundingBox().minY(), logo->boundingBox().minY());
+    pageSize = {W, std::min(H - h + 10, below - oY)};
     pageCentre = {oX + W / 2, oY + pageSize.height / 2};
   }
   addChild(logo, 999);
