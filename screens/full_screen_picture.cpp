@@ -1,6 +1,7 @@
 #include "screens/full_screen_picture.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -8,7 +9,14 @@ constexpr float kSeamOverlap = 0.5f;
 
 // The largest scale at which `share` of `length` fits in `room`.
 float fitting(float room, float share, float length) {
-  return share > 0 && length > 0 ? room / (share * length) : 1.0f;
+  return share > 0 && length > 0 ? room / (share * length) : std::numeric_limits<float>::max();
+}
+
+// The smallest scale at which the paper outside the drawing, mirrored, still
+// fills the room left beside the picture: any smaller and the copies would
+// show the drawing again, mirrored.
+float paperOnly(float room, float share, float length) {
+  return length > 0 ? room / ((2 - share) * length) : 0.0f;
 }
 
 }  // namespace
@@ -17,9 +25,13 @@ engine::Sprite* addFullScreenPicture(engine::Node& parent, const std::string& fi
                                      const ScreenFit& screen, int zOrder) {
   engine::Sprite* picture = engine::Sprite::create(file);
   const engine::Size size = picture->contentSize();
-  const float scale =
-      std::min({screen.coverScale(size), fitting(screen.visibleSize.width, drawing.width, size.width),
-                fitting(screen.visibleSize.height, drawing.height, size.height)});
+  const engine::Size room = screen.visibleSize;
+  const float fit = std::min({screen.coverScale(size), fitting(room.width, drawing.width, size.width),
+                              fitting(room.height, drawing.height, size.height)});
+  // On screens far from 2:3 both cannot hold: the drawing is then cut rather
+  // than repeated.
+  const float scale = std::max({fit, paperOnly(room.width, drawing.width, size.width),
+                                paperOnly(room.height, drawing.height, size.height)});
   picture->setScale(scale);
   picture->setPosition(screen.visibleCenter);
   parent.addChild(picture, zOrder);

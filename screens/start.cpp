@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "app/global_shared.h"
@@ -110,7 +111,7 @@ float Start::panelScaleAbove(const engine::Sprite& background, const engine::Spr
   const float height = panel.contentSize().height;
   // Only screens much wider than 2:3 (the square) are short enough for this
   // to bind; the panel then shrinks rather than hide the seal.
-  return height > 0 ? std::max(0.0f, room / height) : 1.0f;
+  return height > 0 ? room / height : std::numeric_limits<float>::max();
 }
 
 void Start::makeInterface() {
@@ -144,8 +145,10 @@ void Start::makeInterface() {
 
   engine::Sprite* panel = engine::Sprite::create("link/linkBG.png");
   panel->setPosition(origin.x + visible.width / 2, origin.y + visible.height - 10 * fixRate);
-  panel->setScale(
-      std::min(storedScale * (visible.width == 300 ? 0.8f : 1.2f), panelScaleAbove(*background, *panel)));
+  // On a landscape window no size clears the seal; there the panel stays at
+  // half its size, its links still easy to tap.
+  const float panelScale = storedScale * (visible.width == 300 ? 0.8f : 1.2f);
+  panel->setScale(std::clamp(panelScaleAbove(*background, *panel), panelScale / 2, panelScale));
   panel->setAnchorPoint({0.5f, 1});
   addChild(panel, 1);
 

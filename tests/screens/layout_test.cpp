@@ -109,6 +109,36 @@ TEST_F(LayoutTest, SplashTitleAndSettingsCoverTheVisibleRectangle) {
   }
 }
 
+// The mirrored copies that continue a picture's paper show paper only, never
+// the drawing mirrored: on every screen, and on a landscape window too.
+TEST_F(LayoutTest, MirroredPaperNeverRepeatsTheDrawing) {
+  struct Margins {
+    float side, topOrBottom;  // the plain paper around the drawing, as shares of the picture
+  };
+  constexpr Margins kSplash{75.0f / 640, 156.0f / 960}, kTitle{31.5f / 320, 87.0f / 480};
+  auto check = [](const std::vector<engine::Sprite*>& pieces, Margins margins, const std::string& where) {
+    const engine::Rect area = visible();
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+      const engine::Rect copy = worldBox(pieces[i]);
+      const float shownWidth = std::min(copy.maxX(), area.maxX()) - std::max(copy.minX(), area.minX());
+      const float shownHeight = std::min(copy.maxY(), area.maxY()) - std::max(copy.minY(), area.minY());
+      if (pieces[i]->isFlippedX()) {
+        EXPECT_LE(shownWidth, margins.side * copy.size.width + 0.5f) << where;
+      }
+      if (pieces[i]->isFlippedY()) {
+        EXPECT_LE(shownHeight, margins.topOrBottom * copy.size.height + 0.5f) << where;
+      }
+    }
+  };
+  std::vector<Screen> screens(std::begin(kScreens), std::end(kScreens));
+  screens.push_back({1920, 1080});
+  for (const Screen& screen : screens) {
+    launch(screen.width, screen.height);
+    check(pictures(show<Cover>(Cover::createScene())), kSplash, "splash " + name(screen));
+    check(pictures(show<Start>(Start::createScene())), kTitle, "title " + name(screen));
+  }
+}
+
 TEST_F(LayoutTest, LinkPanelLeavesTheSealInSight) {
   for (const Screen& screen : kScreens) {
     launch(screen.width, screen.height);
@@ -128,6 +158,15 @@ TEST_F(LayoutTest, LinkPanelLeavesTheSealInSight) {
     EXPECT_TRUE(apart) << name(screen) << ": panel bottom " << box.minY() << ", seal top " << seal.maxY();
     EXPECT_GT(panel->scaleX(), 0.5f) << name(screen);
   }
+  // A landscape window is too short for any size to clear the seal: the panel keeps half its size.
+  launch(1920, 1080);
+  int panels = 0;
+  for (engine::Sprite* sprite : childrenOf<engine::Sprite>(show<Start>(Start::createScene())))
+    if (sprite->anchorPoint() == engine::Vec2{0.5f, 1}) {
+      ++panels;
+      EXPECT_FLOAT_EQ(sprite->scaleX(), 0.6f);
+    }
+  EXPECT_EQ(panels, 1);
 }
 
 TEST_F(LayoutTest, DialogStandsWholeInsideTheVisibleRectangle) {
