@@ -26,6 +26,11 @@ engine::Vec2 ScreenFit::fixPoint(int x, int y) const {
   return {fixedX, fixedY};
 }
 
+float ScreenFit::coverScale(engine::Size picture) const {
+  if (picture.width <= 0 || picture.height <= 0) return 1;
+  return std::max({1.0f, visibleSize.width / picture.width, visibleSize.height / picture.height});
+}
+
 namespace {
 
 float ratio(float a, float b) {

@@ -19,6 +19,11 @@ struct ScreenFit {
   // pulled towards the centre by fixRate; vertical ones stretched to the
   // visible height, and below the centre pulled towards it too.
   engine::Vec2 fixPoint(int x, int y) const;
+
+  // The scale at which a full-screen picture of `picture` size, centred,
+  // covers the visible rectangle: pictures shrink with fixRate, which leaves
+  // bands on screens taller or wider than the picture. Never below 1.
+  float coverScale(engine::Size picture) const;
 };
 
 // Per side, the smaller of the two sizes divided by the larger (so at most 1).

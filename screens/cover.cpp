@@ -6,10 +6,14 @@
 #include "app/screen_fit.h"
 #include "engine/core/director.h"
 #include "engine/sprite/sprite.h"
+#include "screens/full_screen_picture.h"
 
 namespace {
 constexpr float kSplashSeconds = 5.0f;
 constexpr float kFadeSeconds = 0.5f;
+// The shares of the launch picture's width and height, about its centre, that
+// its circle and name span, with a margin.
+constexpr engine::Size kDrawing{0.8f, 0.7f};
 }  // namespace
 
 engine::Scene* createSplashScene() { return Cover::createScene(); }
@@ -23,9 +27,7 @@ engine::Scene* Cover::createScene() {
 bool Cover::init() {
   if (!engine::Layer::init()) return false;
   SaveData::saveInt(save_keys::menuVisits(), 0);
-  engine::Sprite* picture = engine::Sprite::create("Default.png");
-  picture->setPosition(ScreenFit::current().visibleCenter);
-  addChild(picture, 0);
+  addFullScreenPicture(*this, "Default.png", kDrawing, ScreenFit::current(), 0);
   runAction(engine::Sequence::create(
       {engine::Delay::create(kSplashSeconds), engine::CallBack::create([this] { goStage(); })}));
   return true;

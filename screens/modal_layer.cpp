@@ -1,9 +1,12 @@
 #include "screens/modal_layer.h"
 
+#include <algorithm>
+
 #include "app/localized_string.h"
 #include "app/save_data.h"
 #include "app/save_keys.h"
 #include "app/screen_fit.h"
+#include "engine/base/geometry.h"
 #include "engine/core/director.h"
 #include "engine/sprite/sprite.h"
 #include "engine/text/label.h"
@@ -14,6 +17,22 @@ engine::Menu* menuWith(engine::MenuItem* item) {
   engine::Menu* menu = engine::Menu::create({item});
   menu->setPosition(0, 0);
   return menu;
+}
+
+// At the scale the buttons are laid out for, the close button on the window's
+// corner would stand partly off the screen on every screen shape: the window
+// and all it holds shrink together until it is whole, with a small margin.
+void keepInsideVisibleArea(engine::Sprite& window, const engine::Rect& closeBox) {
+  const ScreenFit screen = ScreenFit::current();
+  const engine::Size size = window.contentSize();
+  const float halfWidth = std::max(size.width / 2, closeBox.maxX() - size.width / 2);
+  const float halfHeight = std::max(size.height / 2, closeBox.maxY() - size.height / 2);
+  const float scale = window.scaleX();
+  if (halfWidth <= 0 || halfHeight <= 0 || scale <= 0) return;
+  const float margin = 4 * screen.fixRate;
+  const float fit = std::min({1.0f, (screen.visibleSize.width / 2 - margin) / (halfWidth * scale),
+                              (screen.visibleSize.height / 2 - margin) / (halfHeight * scale)});
+  window.setScale(scale * fit);
 }
 
 }  // namespace
@@ -70,6 +89,8 @@ void ModalLayer::open(const std::string& message) {
   text->setColor({0, 0, 0});
   text->setLineWidth(0.75f * W / textScale);
   window->addChild(text, 3);
+
+  keepInsideVisibleArea(*window, closeButton->boundingBox());
 }
 
 void ModalLayer::menuCloseCallback(engine::MenuItem*) { removeFromParent(true); }

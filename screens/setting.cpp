@@ -46,8 +46,9 @@ bool Setting::init() {
   screenScale = SaveData::loadFloat(save_keys::screenScale());
   fixRate = screen.fixRate;
 
-  const engine::Size window = engine::Director::instance().designSize();
-  addChild(engine::ColorLayer::create({255, 255, 255, 128}, {window.width, window.height - 40}), 30);
+  // The whole window: a band left black at the top would cut through the
+  // title and the back button, which stand at its edge.
+  addChild(engine::ColorLayer::create({255, 255, 255, 128}, engine::Director::instance().designSize()), 30);
 
   // Rows hang from the visible top, which is the visible height only on screens
   // that show the full design height.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "app/global_shared.h"
@@ -15,6 +16,7 @@
 #include "engine/sprite/sprite.h"
 #include "engine/store/key_value_store.h"
 #include "engine/text/label.h"
+#include "screens/full_screen_picture.h"
 #include "screens/link_address.h"
 #include "screens/web_view.h"
 
@@ -27,6 +29,12 @@ constexpr int kCharacterSlots = 150;
 constexpr int kHighestScore = 100;
 constexpr double kBarUnitsPerPoint = 0.0176;
 constexpr float kDesignHeight = 480;
+// How far below the top of "background.png" its seal begins, as a share of the
+// picture's height: the link panel stops short of it.
+constexpr float kSealBelowPictureTop = 128.0f / 480.0f;
+// The shares of its width and height, about the centre, that the name, the
+// seal and the branch span, with a margin: they stay whole on every screen.
+constexpr engine::Size kDrawing{0.83f, 0.66f};
 
 // A stored score as the nearest of 0..100: a damaged store cannot push a total
 // out of range or below zero.
@@ -95,14 +103,23 @@ engine::Vec2 Start::placeLow(int x, int y) const {
   return point;
 }
 
+float Start::panelScaleAbove(const engine::Sprite& background, const engine::Sprite& panel) const {
+  const float pictureHeight = background.contentSize().height * background.scaleY();
+  const float sealTop = background.position().y + pictureHeight * (0.5f - kSealBelowPictureTop);
+  const float margin = 2 * screen.fixRate;
+  const float room = panel.position().y - sealTop - margin;
+  const float height = panel.contentSize().height;
+  // Only screens much wider than 2:3 (the square) are short enough for this
+  // to bind; the panel then shrinks rather than hide the seal.
+  return height > 0 ? room / height : std::numeric_limits<float>::max();
+}
+
 void Start::makeInterface() {
   const engine::Vec2 origin = screen.visibleOrigin;
   const engine::Size visible = screen.visibleSize;
   const float fixRate = screen.fixRate;
 
-  engine::Sprite* background = engine::Sprite::create("background.png");
-  background->setPosition(screen.visibleCenter);
-  addChild(background, 0);
+  engine::Sprite* background = addFullScreenPicture(*this, "background.png", kDrawing, screen, 0);
 
   auto select = [this](engine::MenuItem* item) { menuSelect(item); };
   engine::MenuItemImage* player1 = engine::MenuItemImage::create("startBtn1.png", "startBtn1.png", select);
@@ -128,7 +145,10 @@ void Start::makeInterface() {
 
   engine::Sprite* panel = engine::Sprite::create("link/linkBG.png");
   panel->setPosition(origin.x + visible.width / 2, origin.y + visible.height - 10 * fixRate);
-  panel->setScale(storedScale * (visible.width == 300 ? 0.8f : 1.2f));
+  // On a landscape window no size clears the seal; there the panel stays at
+  // half its size, its links still easy to tap.
+  const float panelScale = storedScale * (visible.width == 300 ? 0.8f : 1.2f);
+  panel->setScale(std::clamp(panelScaleAbove(*background, *panel), panelScale / 2, panelScale));
   panel->setAnchorPoint({0.5f, 1});
   addChild(panel, 1);
 

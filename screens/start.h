@@ -3,6 +3,7 @@
 #include "app/screen_fit.h"
 #include "engine/core/input.h"
 #include "engine/core/node.h"
+#include "engine/sprite/sprite.h"
 #include "engine/ui/menu.h"
 
 // The title: the two player buttons with each player's progress bars and
@@ -35,6 +36,9 @@ class Start : public engine::Layer {
   // screens that show less than the full design height.
   engine::Vec2 placeLow(int x, int y) const;
   void sumTotals();
+  // The largest scale at which the link panel, hung at its place, ends above
+  // the seal of the background picture.
+  float panelScaleAbove(const engine::Sprite& background, const engine::Sprite& panel) const;
 
   // fixRate and visibleCenter of this screen, with the visible rectangle they come from.
   ScreenFit screen;

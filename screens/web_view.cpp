@@ -1,5 +1,7 @@
 #include "screens/web_view.h"
 
+#include <algorithm>
+
 #include "app/localized_string.h"
 #include "app/native_launcher.h"
 #include "app/screen_fit.h"
@@ -9,6 +11,9 @@
 #include "engine/ui/web_view.h"
 
 namespace {
+
+// Room kept between the landscape strip's buttons and its edges.
+constexpr float kStripMargin = 2;
 
 bool isWebAddress(const std::string& url) {
   return url.find("http://") != std::string::npos || url.find("https://") != std::string::npos;
@@ -72,10 +77,22 @@ void WebView::makePage(const std::string& url, float k) {
   engine::Size pageSize;
   engine::Vec2 pageCentre;
   if (landscape) {
-    close->setPosition(oX + 20, oY + 10);
-    logo->setPosition(oX + W - 35, oY + 15);
     pageSize = {W, H - 25};
     pageCentre = {oX + W / 2, oY + H / 2 + 15};
+    // Unscaled at (20, 10) and (W − 35, 15), the close button would hang below
+    // the screen and the logo past its right edge, the button partly under the
+    // page: both fit the strip below the page instead, whole and on screen.
+    const float strip = pageCentre.y - pageSize.height / 2 - oY;
+    const float closeScale = std::min(1.0f, (strip - kStripMargin) / h);
+    close->setScale(closeScale);
+    close->setPosition(oX + std::max(20.0f, close->contentSize().width * closeScale / 2 + kStripMargin),
+                       oY + strip / 2);
+    const engine::Size logoSize = logo->contentSize();
+    const float logoScale =
+        logoSize.height > 0 ? std::min(1.0f, (strip - kStripMargin) / logoSize.height) : 1;
+    logo->setScale(logoScale);
+    logo->setPosition(oX + W - std::max(35.0f, logoSize.width * logoScale / 2 + kStripMargin),
+                      oY + strip / 2);
   } else {
     close->setPosition(oX + 16, oY + H - h * k / 4 - 7 * k);
     close->setScale(0.9f * k);
@@ -87,7 +104,11 @@ void WebView::makePage(const std::string& url, float k) {
       logo->setPosition(oX + W - 30, close->position().y + 3 * k);
       logo->setScale(0.9f * k);
     }
-    pageSize = {W, H - h + 10};
+    // Below a visible width of 300 the buttons are taller than the strip
+    // H − h + 10 leaves: the page ends below them, since a page drawn by the
+    // host over the game would hide their lower part.
+    const float below = std::min(close->boundingBox().minY(), logo->boundingBox().minY());
+    pageSize = {W, std::min(H - h + 10, below - oY)};
     pageCentre = {oX + W / 2, oY + pageSize.height / 2};
   }
   addChild(logo, 999);
@@ -119,18 +140,31 @@ void WebView::makeStoreNotice(bool opened) {
   const char* text =
       opened ? (japanese ? "Playストアにジャンプしました" : "Opened Play Store page.")
              : (japanese ? "Playストアのページを開けませんでした" : "Could not open the Play Store page.");
-  engine::Label* message = engine::Label::createWithSystemFont(
-      text, "Droid Sans", 21, {}, engine::HAlign::Center, engine::VAlign::Center);
-  message->setColor({0, 0, 0});
-  message->setLineWidth(window->contentSize().width - 40);
-  message->setPosition(centre.x, centre.y + 15);
-  addChild(message, 33);
-
   const std::string closeName = "util/btn_close_" + lang + ".png";
   engine::MenuItemImage* close =
       engine::MenuItemImage::create(closeName, closeName, [this](engine::MenuItem* item) { back(item); });
-  close->setPosition(centre.x, centre.y - window->contentSize().height / 2 + 35);
+  // From the bottom of the window as drawn: measured on the unscaled picture,
+  // the button would sit on the frame of the squat landscape window.
+  const float windowHalfHeight = window->contentSize().height * window->scaleY() / 2;
+  close->setPosition(centre.x, centre.y - windowHalfHeight + 35);
   addChild(menuWith(close), 33);
+
+  engine::Label* message = engine::Label::createWithSystemFont(
+      text, "Droid Sans", 21, {}, engine::HAlign::Center, engine::VAlign::Center);
+  message->setColor({0, 0, 0});
+  // The window shrinks with the screen as every picture does; unscaled, the
+  // text would run over its frame and its close button on narrow screens.
+  const float textScale = screen.fixRate > 0 ? screen.fixRate : 1;
+  message->setLineWidth(window->contentSize().width * window->scaleX() / textScale - 40);
+  // Between the window's top edge and the close button, smaller still where
+  // its lines would not fit there.
+  const float bandTop = centre.y + windowHalfHeight - 20;
+  const float bandBottom = close->position().y + close->contentSize().height / 2 + 6;
+  const float textHeight = message->contentSize().height;
+  const float fitting = textHeight > 0 ? (bandTop - bandBottom) / textHeight : textScale;
+  message->setScale(std::min(textScale, fitting));
+  message->setPosition(centre.x, (bandTop + bandBottom) / 2);
+  addChild(message, 33);
 }
 
 void WebView::back(engine::MenuItem*) {

@@ -73,9 +73,11 @@ TEST_F(LinkOverlayTest, PageLayoutFollowsTheVisibleRectangle) {
     int width, height;
     bool landscape;
     float closeScale;  // relative to buttonScale k, or 1 unscaled
+    bool pageEndsBelowButtons = false;
   };
   for (const Case& c : {Case{1000, 1000, true, 1}, Case{1920, 1080, true, 1}, Case{640, 960, false, 0.7f},
-                        Case{1000, 1600, false, 0.7f}, Case{1080, 1920, false, 0.9f}}) {
+                        Case{1000, 1600, false, 0.7f, true}, Case{1080, 1920, false, 0.9f, true},
+                        Case{1080, 2400, false, 0.9f, true}}) {
     launch(c.width, c.height);
     title_ = nullptr;
     const ScreenFit fit = ScreenFit::current();
@@ -88,11 +90,27 @@ TEST_F(LinkOverlayTest, PageLayoutFollowsTheVisibleRectangle) {
     const float W = fit.visibleSize.width, H = fit.visibleSize.height;
     if (c.landscape) {
       EXPECT_EQ(page->contentSize(), (engine::Size{W, H - 25})) << screen;
-      EXPECT_EQ(close->position(), (engine::Vec2{oX + 20, oY + 10})) << screen;
-      EXPECT_FLOAT_EQ(close->scaleX(), 1) << screen;
+      // The close button and the logo stand whole in the strip below the page, on screen.
+      const engine::Sprite* logo = childrenOf<engine::Sprite>(overlay).front();
+      for (const engine::Rect box : {close->boundingBox(), logo->boundingBox()}) {
+        EXPECT_GE(box.minX(), oX) << screen;
+        EXPECT_LE(box.maxX(), oX + W) << screen;
+        EXPECT_GE(box.minY(), oY) << screen;
+        EXPECT_LE(box.maxY(), page->boundingBox().minY()) << screen;
+      }
+      EXPECT_LT(close->boundingBox().maxX(), logo->boundingBox().minX()) << screen;
     } else {
       const float h = close->contentSize().height;
-      EXPECT_FLOAT_EQ(page->contentSize().height, H - h + 10) << screen;
+      // Where the buttons are taller than the strip the page leaves, it ends below them.
+      const engine::Sprite* logo = childrenOf<engine::Sprite>(overlay).front();
+      if (c.pageEndsBelowButtons) {
+        EXPECT_LT(page->contentSize().height, H - h + 10) << screen;
+      } else {
+        EXPECT_NEAR(page->contentSize().height, H - h + 10, 1) << screen;
+      }
+      EXPECT_GE(close->boundingBox().minY(), page->boundingBox().maxY()) << screen;
+      EXPECT_GE(logo->boundingBox().minY(), page->boundingBox().maxY()) << screen;
+      EXPECT_LE(logo->boundingBox().maxX(), oX + W) << screen;
       EXPECT_FLOAT_EQ(page->boundingBox().minY(), oY) << screen;
       const float k = close->scaleX() / c.closeScale;
       const float expectedY = c.closeScale == 0.7f ? oY + H - h * k / 2 - 3 * k : oY + H - h * k / 4 - 7 * k;

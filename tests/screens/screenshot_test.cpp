@@ -114,8 +114,10 @@ TEST_P(ScreenshotTest, EveryScreen) {
   tap(itemWithTag(title, 0));
   capture("link_page");
   childrenOf<WebView>(title).front()->back(nullptr);
+  setLanguage("ja");
   tap(itemWithTag(title, 2));
   capture("store_notice");
+  setLanguage("en");
 
   Setting* settings = show<Setting>(Setting::createScene());
   capture("settings");
