@@ -14,6 +14,7 @@
 
 #include "app/save_keys.h"
 #include "chardata/app_data.h"
+#include "engine/base/ref.h"
 #include "engine/render/image.h"
 #include "engine/store/key_value_store.h"
 #include "tests/chardata/character_files.h"
@@ -54,7 +55,9 @@ std::string playScript() {
 
 // Every stored attempt has all its records, and nothing of a next one is stored.
 void expectWholeAttempts(const engine::KeyValueStore& store, std::string& failure) {
-  AppData* data = AppData::create();
+  // Held here and let go of by the pool at once: no frame loop drains it in this process.
+  const engine::Ptr<AppData> data{AppData::create()};
+  engine::ReleasePool::drain();
   const int strokes = data->charaLength(kCharacter - 1), extras = data->addLength(kCharacter - 1);
   const int last = store.getInteger(keys::attemptCount(kPlayer, kCharacter));
   for (int attempt = 1; attempt <= last + 1; ++attempt) {
