@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "app/native_launcher.h"
 #include "app/save_data.h"
@@ -9,6 +11,7 @@
 #include "app/scenes.h"
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
+#include "engine/render/image_cache.h"
 #include "engine/sprite/sprite.h"
 #include "engine/text/label.h"
 #include "screens/my_button.h"
@@ -37,6 +40,17 @@ int stampVariant() {
   return std::uniform_int_distribution<int>(1, 3)(generator);
 }
 
+// Every picture the page shows at once, to be read together rather than one by one.
+std::vector<std::string> pagePictures() {
+  std::vector<std::string> names = {"back1.png", "back2.png", "backBtn.png", "square.png"};
+  for (int g = 0; g < kGroups; ++g)
+    for (int r = 0; r < kRows; ++r)
+      for (int v = 0; v < kVowels; ++v)
+        if (!isEmptyCell(r, v, g))
+          names.push_back("character/ca" + std::to_string(characterNumber(r, v, g)) + ".png");
+  return names;
+}
+
 void playClick() { engine::Audio::instance().playEffect("click.mp3", 1.0f, 0.0f, 1.0f); }
 
 }  // namespace
@@ -58,6 +72,7 @@ bool MenuPage::init() {
   visibleCenter = fit.visibleCenter;
   player = SaveData::loadInt(save_keys::player());
   canGo = true;
+  engine::ImageCache::instance().preload(pagePictures());
   makeInterface();
   setMenu();
   setTitle();

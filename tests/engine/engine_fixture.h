@@ -13,6 +13,7 @@ class EngineTest : public ::testing::Test {
   void TearDown() override {
     director().end();
     engine::ImageCache::instance().clear();
+    engine::ImageCache::instance().setUnheldBudget(engine::ImageCache::kDefaultUnheldBudget);
     director().setView(nullptr);
   }
 

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/core/action.h"
 #include "engine/platform/files.h"
@@ -169,6 +172,73 @@ TEST_F(RenderTest, ReplacingTheSceneDropsPicturesOnlyTheOldSceneShowed) {
   frames(1);
   EXPECT_EQ(cache.size(), 1u) << "the old scene's own picture is still held";
   EXPECT_EQ(cache.load("marker.png"), shared) << "a picture both scenes show was read again";
+}
+
+// Within one scene (a page turning in place) what nothing shows any more stays only up to the budget.
+TEST_F(RenderTest, PicturesNothingHoldsAreForgottenLeastRecentlyAskedFirstBeyondTheBudget) {
+  auto& cache = engine::ImageCache::instance();
+  runLayer();
+  engine::Texture* marker = nullptr;
+  engine::Texture* frame1 = nullptr;
+  {
+    engine::Ptr<engine::Texture> held[] = {cache.load("frame1.png"), cache.load("frame2.png"),
+                                           cache.load("marker.png")};
+    frame1 = held[0].get();
+    marker = held[2].get();
+  }
+  frames(1);  // nothing holds them now, not even the frame's release pool
+  const std::size_t markerBytes = 40 * 40 * 4, frame1Bytes = 6 * 4 * 4, frame2Bytes = 8 * 4 * 4;
+  EXPECT_EQ(cache.unheldBytes(), markerBytes + frame1Bytes + frame2Bytes);
+  EXPECT_EQ(cache.load("frame1.png"), frame1);  // asked for again: now the most recent
+
+  cache.setUnheldBudget(markerBytes + frame1Bytes);
+  engine::Ptr<engine::Texture> shown = cache.load("frame3.png");
+  EXPECT_EQ(cache.size(), 3u) << "frame2, the least recently asked for, should be the one forgotten";
+  EXPECT_EQ(cache.load("marker.png"), marker);
+  EXPECT_EQ(cache.load("frame1.png"), frame1);
+
+  // However small the budget, a picture something holds stays.
+  cache.setUnheldBudget(0);
+  engine::Ptr<engine::Texture> keptMarker = cache.load("marker.png");
+  frames(1);
+  cache.load("frame2.png");
+  EXPECT_EQ(cache.load("marker.png"), marker);
+  EXPECT_EQ(cache.load("frame3.png"), shown.get());
+  EXPECT_EQ(cache.size(), 3u) << "frame1, held by nothing, should be forgotten";
+  EXPECT_EQ(cache.unheldBytes(), 0u) << "the picture just read is held by the frame's release pool";
+}
+
+// The pictures of a screen read together are the cache's as if each had been loaded.
+TEST_F(RenderTest, PreloadedPicturesAreHeldExactlyAsLoadedOnes) {
+  namespace fs = std::filesystem;
+  const fs::path assets = fs::temp_directory_path() / ("preload_test_" + std::to_string(::getpid()));
+  fs::create_directories(assets);
+  for (const char* name : {"marker.png", "frame1.png", "broken.png"})
+    fs::copy_file(kFixtures + name, assets / name);
+  engine::Files::instance().setAssetRoot(assets.string() + "/");
+  auto& cache = engine::ImageCache::instance();
+  engine::Texture* earlier = cache.load("frame1.png");
+
+  cache.preload({"marker.png", "frame1.png", "nowhere.png", "broken.png", "marker.png"});
+  EXPECT_EQ(cache.size(), 2u);
+  EXPECT_EQ(logLines,
+            (std::vector<std::string>{"image not found: nowhere.png",
+                                      "image does not decode: " + (assets / "broken.png").string()}));
+  EXPECT_EQ(cache.load("frame1.png"), earlier) << "a cached picture is not read again";
+
+  // Changed behind the cache's back, the file is not read again: the load finds the preloaded picture.
+  const engine::Image original = engine::decodeImageFile((assets / "marker.png").string());
+  fs::copy_file(kFixtures + "frame2.png", assets / "marker.png", fs::copy_options::overwrite_existing);
+  engine::Layer* layer = runLayer();
+  auto* sprite = engine::Sprite::create("marker.png");
+  layer->addChild(sprite);
+  EXPECT_EQ(cache.size(), 2u);
+  EXPECT_EQ(sprite->contentSize(), (engine::Size{20, 20}));
+  EXPECT_EQ(sprite->texture()->image().pixels, original.pixels);
+  // Drawn, it lets its pixels go as a loaded picture does, and would read its own file again.
+  frame();
+  EXPECT_FALSE(sprite->texture()->holdsPixels());
+  fs::remove_all(assets);
 }
 
 TEST_F(RenderTest, AFilePictureLetsItsPixelsGoOnceDrawnAndReadsThemAgainWhenAsked) {

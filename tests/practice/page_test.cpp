@@ -12,6 +12,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/render/image.h"
+#include "engine/render/image_cache.h"
 #include "engine/render/pending_writes.h"
 #include "engine/text/label.h"
 #include "tests/practice/practice_fixture.h"
@@ -101,6 +102,28 @@ TEST_F(PageFlowTest, NextAndPreviousTurnThePageAndAreRefusedWhileBusy) {
   untilWriting();
   detail()->prevMoji();
   EXPECT_EQ(detail()->cumoji(), 50);
+}
+
+// The page turns inside one scene, so no scene replacement ever lets the old pages' pictures go.
+TEST_F(PageFlowTest, TurningThroughManyPagesKeepsOnlyABudgetOfPicturesNoPageShows) {
+  open(kStandard.width, kStandard.height, kHiraganaA);
+  untilWriting();
+  const engine::ImageCache& cache = engine::ImageCache::instance();
+  engine::Texture* firstModel = detail()->canvas()->modelImg()->texture();
+  detail()->nextMoji();
+  untilWriting();
+  detail()->prevMoji();
+  untilWriting();
+  EXPECT_EQ(detail()->canvas()->modelImg()->texture(), firstModel) << "turning back a page read it again";
+
+  // Two large pictures a page: twenty pages are well over the budget.
+  for (int page = 0; page < 20; ++page) {
+    detail()->nextMoji();
+    untilWriting();
+  }
+  EXPECT_EQ(detail()->cumoji(), 21);
+  EXPECT_LE(cache.unheldBytes(), engine::ImageCache::kDefaultUnheldBudget);
+  EXPECT_GT(cache.unheldBytes(), 0u) << "the pages just turned away from should stay for turning back";
 }
 
 TEST_F(PageFlowTest, RetryCountsTowardsTheInterstitial) {
