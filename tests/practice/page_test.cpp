@@ -436,6 +436,24 @@ TEST_F(CanvasTest, InkIsLaidOnePerPointMovedOnlyWhenTheTouchMayInk) {
   EXPECT_EQ(canvas->stampsLaid(), 50);
 }
 
+// The strip is drawn over the canvas: on screens with little room below the
+// paper it would hide the "off the line" label.
+TEST_F(CanvasTest, TheMissLabelStaysClearOfTheStripOnEveryScreen) {
+  for (const auto& [width, height] : {std::pair{640, 960}, {1080, 1920}, {1536, 2048}, {1000, 1000}}) {
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height);
+    open(width, height, kHiraganaA);
+    untilWriting();
+    const engine::Rect label = detail()->canvas()->getMissImg()->boundingBox();
+    const engine::ScrollView* strip = detail()->archiveView();
+    const float stripTop = strip->position().y + strip->viewSize().height;
+    const PageGeometry& page = detail()->geometry();
+    const float paperBottom = page.paperCentre().y - page.frameSize.height / 2;
+    EXPECT_GE(label.minY(), stripTop - 1e-3f) << screen;
+    EXPECT_LT(label.maxY(), paperBottom + page.frameSize.height * 0.1f)
+        << screen << ": kept to the paper's margin";
+  }
+}
+
 TEST_F(CanvasTest, InkTargetSizeFollowsTheScreenCase) {
   struct Case {
     int width, height;
