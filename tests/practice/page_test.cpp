@@ -320,6 +320,29 @@ TEST_F(JudgementTest, StoresTheAttemptAndPresentsItStepByStep) {
   EXPECT_FLOAT_EQ(stamp->rotation(), 90);
 }
 
+// Headless runs may leave frames undrawn, and the attempt picture is read back
+// only after a draw: the new thumbnail's ink must not wait for one.
+TEST_F(JudgementTest, TheNewThumbnailShowsItsInkAFewFramesAfterItAppearsDrawnOrNot) {
+  for (bool drawn : {false, true}) {
+    open(kStandard.width, kStandard.height, kHiraganaKu);
+    untilWriting();
+    stroke({startOf(*detail(), 0), endOf(*detail(), 0)});
+    for (int frame = 0; frame < 63; ++frame) {
+      advance(1 / 60.0);
+      if (drawn) drawFrame();
+    }
+    const int newest = stored(keys::attemptCount(1, kHiraganaKu));
+    int checked = 0;
+    for (engine::Node* child : detail()->archiveStrip()->children()) {
+      auto* thumbnail = dynamic_cast<ArchiveLayer*>(child);
+      if (!thumbnail || thumbnail->attempt() != newest) continue;
+      EXPECT_TRUE(thumbnail->inkShown()) << (drawn ? "drawn" : "undrawn");
+      ++checked;
+    }
+    EXPECT_EQ(checked, 1);
+  }
+}
+
 TEST_F(JudgementTest, DigitsShownForEachScore) {
   open(kStandard.width, kStandard.height, kHiraganaKu);
   untilWriting();
@@ -547,14 +570,15 @@ TEST_F(StoredAttemptTest, AMissingPictureShowsThePaperWithoutInkAndSaysSoOnce) {
   open(kStandard.width, kStandard.height, kHiraganaKu);
   untilWriting();
   stroke({startOf(*detail(), 0), endOf(*detail(), 0)});
-  untilJudged();
-  // The process ended before the picture reached the disk.
+  // The process ended before the picture reached the disk: it is gone before the thumbnail appears.
+  advance(0.5);
   engine::PendingWrites::instance().waitForAll();
   std::filesystem::remove(engine::Files::instance().writableDirectory() + "paper1_8_1.png");
   std::vector<std::string> lines;
   engine::setLogSink([&lines](const std::string& line) {
     if (line.find("paper1_8_1.png") != std::string::npos) lines.push_back(line);
   });
+  untilJudged();
   detail()->loadArchive(1);
   advance(0.3 + 1.05);
   engine::setLogSink({});
