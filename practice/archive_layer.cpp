@@ -113,10 +113,12 @@ bool ArchiveLayer::showInk(float pixelsPerPoint) {
   if (inkTried_) return false;
   picturePath_ = engine::Files::instance().writableDirectory() +
                  formatted("paper%d_%d_%d.png", playerNo_, characterNo_, attempt_);
-  // A picture the judgement is still writing is read in a later frame, once it
-  // is complete: its pixels are read back on this thread after a draw, so a
-  // worker waiting for it here would wait on this thread.
-  if (engine::PendingWrites::instance().isPending(picturePath_)) return false;
+  // A picture the judgement is still writing is finished here first: its pixels
+  // are read back on this thread, so a worker waiting for it would wait on this
+  // thread. In play it was written long before its thumbnail appears; in
+  // headless runs, whose frames take no time and may go undrawn, waiting makes
+  // the ink arrive in the same frame on every run.
+  engine::PendingWrites::waitFor(picturePath_);
   inkTried_ = true;
   // Pixels of the screen per pixel of the stored picture, as the thumbnail shows it.
   const float reduction =

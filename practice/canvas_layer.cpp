@@ -1,5 +1,7 @@
 #include "practice/canvas_layer.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 
@@ -138,6 +140,13 @@ void CanvasLayer::load(int player, int character) {
   }
   const int extras = appData_->addLength(character - 1);
   for (int j = 0; j < extras; ++j) makeCheck(appData_->loadAddPoint(character, j));
+}
+
+void CanvasLayer::keepMissLabelAbove(float y) {
+  engine::Sprite* miss = getMissImg();
+  const float paperBottom = geometry_.paperCentre().y - geometry_.frameSize.height / 2;
+  miss->setPosition(miss->position().x,
+                    std::max(paperBottom, y + miss->contentSize().height * miss->anchorPoint().y));
 }
 
 void CanvasLayer::makeCheck(engine::Vec2 gridPoint) {

@@ -45,6 +45,9 @@ class CanvasLayer : public engine::Layer {
   void hideGuide();
   void guideNavi(engine::MenuItem* sender);
   void loadDataSet(bool flag) { dataSet_ = flag; }
+  // The miss label hangs below the paper; where whatever stands below reaches
+  // higher than `y`, the label rises onto the paper's lower margin to stay in sight.
+  void keepMissLabelAbove(float y);
 
   // Fresh, empty ink.
   void clearCanvas();

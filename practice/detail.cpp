@@ -132,6 +132,8 @@ void Detail::resetPage(float targetX) {
   archiveView_->setDirection(engine::ScrollView::Direction::Horizontal);
   archiveView_->setBounceEnabled(true);
   addChild(archiveView_, 0, kStripTag);
+  // Drawn after the canvas, the strip would cover the miss label on screens with little room below the paper.
+  canvas_->keepMissLabelAbove(archiveView_->position().y + window.height);
   archiveStrip_->setTapCallback([this](int attempt) { loadArchive(attempt); });
   archiveStrip_->load();
   updateArchieve();

@@ -343,6 +343,29 @@ TEST_F(JudgementTest, StoresTheAttemptAndPresentsItStepByStep) {
   EXPECT_FLOAT_EQ(stamp->rotation(), 90);
 }
 
+// Headless runs may leave frames undrawn, and the attempt picture is read back
+// only after a draw: the new thumbnail's ink must not wait for one.
+TEST_F(JudgementTest, TheNewThumbnailShowsItsInkAFewFramesAfterItAppearsDrawnOrNot) {
+  for (bool drawn : {false, true}) {
+    open(kStandard.width, kStandard.height, kHiraganaKu);
+    untilWriting();
+    stroke({startOf(*detail(), 0), endOf(*detail(), 0)});
+    for (int frame = 0; frame < 63; ++frame) {
+      advance(1 / 60.0);
+      if (drawn) drawFrame();
+    }
+    const int newest = stored(keys::attemptCount(1, kHiraganaKu));
+    int checked = 0;
+    for (engine::Node* child : detail()->archiveStrip()->children()) {
+      auto* thumbnail = dynamic_cast<ArchiveLayer*>(child);
+      if (!thumbnail || thumbnail->attempt() != newest) continue;
+      EXPECT_TRUE(thumbnail->inkShown()) << (drawn ? "drawn" : "undrawn");
+      ++checked;
+    }
+    EXPECT_EQ(checked, 1);
+  }
+}
+
 TEST_F(JudgementTest, DigitsShownForEachScore) {
   open(kStandard.width, kStandard.height, kHiraganaKu);
   untilWriting();
@@ -459,6 +482,24 @@ TEST_F(CanvasTest, InkIsLaidOnePerPointMovedOnlyWhenTheTouchMayInk) {
   EXPECT_EQ(canvas->stampsLaid(), 50);
 }
 
+// The strip is drawn over the canvas: on screens with little room below the
+// paper it would hide the "off the line" label.
+TEST_F(CanvasTest, TheMissLabelStaysClearOfTheStripOnEveryScreen) {
+  for (const auto& [width, height] : {std::pair{640, 960}, {1080, 1920}, {1536, 2048}, {1000, 1000}}) {
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height);
+    open(width, height, kHiraganaA);
+    untilWriting();
+    const engine::Rect label = detail()->canvas()->getMissImg()->boundingBox();
+    const engine::ScrollView* strip = detail()->archiveView();
+    const float stripTop = strip->position().y + strip->viewSize().height;
+    const PageGeometry& page = detail()->geometry();
+    const float paperBottom = page.paperCentre().y - page.frameSize.height / 2;
+    EXPECT_GE(label.minY(), stripTop - 1e-3f) << screen;
+    EXPECT_LT(label.maxY(), paperBottom + page.frameSize.height * 0.1f)
+        << screen << ": kept to the paper's margin";
+  }
+}
+
 TEST_F(CanvasTest, InkTargetSizeFollowsTheScreenCase) {
   struct Case {
     int width, height;
@@ -552,14 +593,15 @@ TEST_F(StoredAttemptTest, AMissingPictureShowsThePaperWithoutInkAndSaysSoOnce) {
   open(kStandard.width, kStandard.height, kHiraganaKu);
   untilWriting();
   stroke({startOf(*detail(), 0), endOf(*detail(), 0)});
-  untilJudged();
-  // The process ended before the picture reached the disk.
+  // The process ended before the picture reached the disk: it is gone before the thumbnail appears.
+  advance(0.5);
   engine::PendingWrites::instance().waitForAll();
   std::filesystem::remove(engine::Files::instance().writableDirectory() + "paper1_8_1.png");
   std::vector<std::string> lines;
   engine::setLogSink([&lines](const std::string& line) {
     if (line.find("paper1_8_1.png") != std::string::npos) lines.push_back(line);
   });
+  untilJudged();
   detail()->loadArchive(1);
   advance(0.3 + 1.05);
   engine::setLogSink({});
