@@ -34,36 +34,51 @@ inline int clampIndex(std::int64_t i, int size) {
 }
 
 #if defined(TENARAI_AVX2_PATH)
-// Eight pixels at a time where the processor has the instructions; the same
-// arithmetic as the four-pixel loop in blend(). Returns the pixels done.
-__attribute__((target("avx2"))) int blendEightAtATime(std::uint8_t* dst, const std::uint8_t* src, int count) {
+// Premultiplied `source` over `below`, eight pixels.
+__attribute__((target("avx2"))) inline __m256i overTheBelow(__m256i source, __m256i below) {
   const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi16(128), full = _mm256_set1_epi16(255);
-  const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xff000000u));
   // Each pixel's alpha spread over its four 16-bit channels: pixels 0 and 1
   // of each half, then 2 and 3, as unpacking the bytes lays them out.
   const __m256i firstPair = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3,
                                              -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
   const __m256i secondPair = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,
                                               11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
-  int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4));
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(source, alphaBits), alphaBits)) == -1) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), source);
-      continue;
+  const __m256i keepLow = _mm256_sub_epi16(full, _mm256_shuffle_epi8(source, firstPair));
+  const __m256i keepHigh = _mm256_sub_epi16(full, _mm256_shuffle_epi8(source, secondPair));
+  __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(below, zero), keepLow), round);
+  __m256i high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(below, zero), keepHigh), round);
+  low = _mm256_srli_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), 8);
+  high = _mm256_srli_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), 8);
+  return _mm256_adds_epu8(source, _mm256_packus_epi16(low, high));
+}
+
+// Eight pixels at a time where the processor has the instructions; the same
+// arithmetic as the four-pixel loop in blend().
+__attribute__((target("avx2"))) void blendEightAtATime(std::uint8_t* dst, const std::uint8_t* src,
+                                                       int count) {
+  const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  // The last few pixels go through masks rather than a slower narrow loop.
+  for (int i = 0; i < count; i += 8) {
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), lanes);
+    const bool whole = i + 8 <= count;
+    const __m256i* from = reinterpret_cast<const __m256i*>(src + i * 4);
+    __m256i* to = reinterpret_cast<__m256i*>(dst + i * 4);
+    const __m256i source =
+        whole ? _mm256_loadu_si256(from) : _mm256_maskload_epi32(reinterpret_cast<const int*>(from), mask);
+    const __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(source, alphaBits), alphaBits);
+    __m256i result = source;
+    if (!_mm256_testc_si256(opaque, mask)) {
+      if (_mm256_testz_si256(source, source)) continue;
+      result = overTheBelow(source, whole ? _mm256_loadu_si256(to)
+                                          : _mm256_maskload_epi32(reinterpret_cast<const int*>(to), mask));
     }
-    if (_mm256_testz_si256(source, source)) continue;
-    const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i * 4));
-    const __m256i keepLow = _mm256_sub_epi16(full, _mm256_shuffle_epi8(source, firstPair));
-    const __m256i keepHigh = _mm256_sub_epi16(full, _mm256_shuffle_epi8(source, secondPair));
-    __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(below, zero), keepLow), round);
-    __m256i high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(below, zero), keepHigh), round);
-    low = _mm256_srli_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), 8);
-    high = _mm256_srli_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), 8);
-    const __m256i kept = _mm256_packus_epi16(low, high);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), _mm256_adds_epu8(source, kept));
+    if (whole) {
+      _mm256_storeu_si256(to, result);
+    } else {
+      _mm256_maskstore_epi32(reinterpret_cast<int*>(to), mask, result);
+    }
   }
-  return i;
 }
 
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
@@ -100,10 +115,10 @@ void blend(std::uint8_t* dst, const std::uint8_t* src, int count, Blend blend, b
     std::memcpy(dst, src, static_cast<std::size_t>(count) * 4);
     return;
   }
-  int i = 0;
 #if defined(TENARAI_AVX2_PATH)
-  if (kHasAvx2) i = blendEightAtATime(dst, src, count);
+  if (kHasAvx2) return blendEightAtATime(dst, src, count);
 #endif
+  int i = 0;
 #if defined(__SSE2__)
   // Four pixels at a time; the same arithmetic as the loop below.
   const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128), full = _mm_set1_epi16(255);
