@@ -58,6 +58,11 @@ struct RasterCommand {
 // the pool draws every queued command into each band. A pixel's value depends
 // only on the commands and their order, never on the bands, so every thread
 // count gives the same bytes.
+//
+// Scaled upright pictures start on a whole pixel and take a size on a fine
+// grid, so their pixels depend on what they show and their size alone; one
+// drawn again at a size is resampled once into a kept copy, made on the pool
+// before the bands, and copied on whole pixels from then on.
 class Rasteriser {
  public:
   Rasteriser(int width, int height, int threads);
