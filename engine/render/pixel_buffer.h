@@ -19,6 +19,8 @@ struct PixelBuffer {
   // Per row, the columns [from, to) outside which every texel is transparent
   // (drawing them changes nothing). Empty: every column may be visible.
   std::vector<std::int32_t> visibleFrom, visibleTo;
+  // Counts the times it was drawn into, so that copies made from it can tell they are out of date.
+  std::uint64_t revision = 0;
 
   PixelBuffer() = default;
   PixelBuffer(int w, int h) : width(w), height(h), bytes(static_cast<std::size_t>(w) * h * 4, 0) {}

@@ -14,6 +14,10 @@ constexpr double kFixedOne = 65536.0;
 constexpr double kUnitTolerance = 1e-4;
 constexpr double kOffsetTolerance = 1e-3;
 constexpr int kBandRows = 64;
+// Sizes of kept copies are whole 1/64ths of a pixel: finer than anything visible.
+constexpr double kSizeGrid = 64.0;
+// Kept copies may hold this many screens of pixels.
+constexpr std::size_t kKeptScreens = 4;
 
 // Rounded to the nearest 1/65536 (halves upward), without a library call.
 std::int64_t toFixed(double texel) {
@@ -93,6 +97,11 @@ struct Scratch {
   LerpedRow lerped[2];
 };
 
+Scratch& threadScratch() {
+  thread_local Scratch scratch;
+  return scratch;
+}
+
 void drawCopyRow(const RasterCommand& command, std::uint8_t* dst, int x0, int x1, int y, Scratch& scratch) {
   const PixelBuffer& source = *command.source;
   const int row = command.copyY + command.stepY * y;
@@ -127,7 +136,8 @@ std::shared_ptr<const ColumnTable> columnsOf(const RasterCommand& command) {
   table->first.resize(count), table->second.resize(count), table->weight.resize(count);
   int lowest = width, highest = 0;
   for (int i = 0; i < count; ++i) {
-    const std::int64_t fixed = toFixed(command.s0 + command.sx * (command.box.x0 + i + 0.5) - 0.5);
+    const std::int64_t fixed =
+        toFixed(command.s0 + command.sx * (command.box.x0 - command.originX + i + 0.5) - 0.5);
     const std::int64_t column = fixed >> 16;
     table->first[i] = static_cast<int>(std::clamp<std::int64_t>(column, 0, width - 1));
     table->second[i] = static_cast<int>(std::clamp<std::int64_t>(column + 1, 0, width - 1));
@@ -227,7 +237,7 @@ void drawUprightRows(const RasterCommand& command, PixelBuffer& target, int y0, 
   scratch.pixels.resize(static_cast<std::size_t>(count) * 4);
   const bool opaque = source.opaque && command.colour[3] == 255;
   for (int y = y0; y < y1; ++y) {
-    const std::int64_t fixed = toFixed(command.t0 + command.ty * (y + 0.5) - 0.5);
+    const std::int64_t fixed = toFixed(command.t0 + command.ty * (y - command.originY + 0.5) - 0.5);
     const std::int64_t row = fixed >> 16;
     const int upper = static_cast<int>(std::clamp<std::int64_t>(row, 0, source.height - 1));
     const int lower = static_cast<int>(std::clamp<std::int64_t>(row + 1, 0, source.height - 1));
@@ -323,10 +333,30 @@ void drawCommand(const RasterCommand& command, PixelBuffer& target, int y0, int 
   }
 }
 
+// Resamples a kept copy, then notes its clear ends per row so copies skip them.
+void fillKeptCopy(const RasterCommand& command, PixelBuffer& copy) {
+  drawUprightRows(command, copy, 0, copy.height, threadScratch());
+  copy.visibleFrom.assign(copy.height, 0);
+  copy.visibleTo.assign(copy.height, 0);
+  for (int y = 0; y < copy.height; ++y) {
+    const std::uint8_t* row = copy.row(y);
+    const auto clear = [row](int x) {
+      return (row[x * 4] | row[x * 4 + 1] | row[x * 4 + 2] | row[x * 4 + 3]) == 0;
+    };
+    int from = 0, to = copy.width;
+    while (from < to && clear(from)) ++from;
+    while (to > from && clear(to - 1)) --to;
+    copy.visibleFrom[y] = from, copy.visibleTo[y] = to;
+  }
+}
+
 }  // namespace
 
 Rasteriser::Rasteriser(int width, int height, int threads)
-    : screen_(std::make_shared<PixelBuffer>(width, height)), target_(screen_), pool_(threads) {}
+    : screen_(std::make_shared<PixelBuffer>(width, height)),
+      target_(screen_),
+      kept_(kKeptScreens * static_cast<std::size_t>(width) * height * 4),
+      pool_(threads) {}
 
 void Rasteriser::setTarget(std::shared_ptr<PixelBuffer> target) {
   flush();
@@ -444,17 +474,77 @@ void Rasteriser::queueTriangleOrQuad(RasterCommand command, const Vec2* corners,
       command.copyX = copyX, command.copyY = copyY, command.stepX = stepX, command.stepY = stepY;
     }
   }
-  if (command.kind == RasterCommand::Kind::Upright) command.columns = columnsOf(command);
+  if (command.kind == RasterCommand::Kind::Upright) {
+    if (!unitScale && corners[0].y == corners[1].y) return queueResampled(std::move(command), corners, texel);
+    command.columns = columnsOf(command);
+  }
+  queueUpright(std::move(command));
+}
+
+void Rasteriser::queueResampled(RasterCommand command, const Vec2* corners, const Vec2* texel) {
+  // Corners bottom-left, bottom-right, top-right, top-left, as the picture
+  // shows them; a flip swaps which texels sit at which side.
+  const bool leftFirst = corners[0].x < corners[1].x, topFirst = corners[0].y < corners[3].y;
+  const double left = std::min(corners[0].x, corners[1].x), top = std::min(corners[0].y, corners[3].y);
+  ResampleKey key;
+  key.source = command.source.get();
+  key.revision = command.source->revision;
+  key.sLeft = leftFirst ? texel[0].x : texel[1].x, key.sRight = leftFirst ? texel[1].x : texel[0].x;
+  key.tTop = topFirst ? texel[0].y : texel[3].y, key.tBottom = topFirst ? texel[3].y : texel[0].y;
+  key.width64 = std::llround(std::abs(static_cast<double>(corners[1].x) - corners[0].x) * kSizeGrid);
+  key.height64 = std::llround(std::abs(static_cast<double>(corners[3].y) - corners[0].y) * kSizeGrid);
+  const double width = static_cast<double>(key.width64) / kSizeGrid;
+  const double height = static_cast<double>(key.height64) / kSizeGrid;
+  const int columns = firstCentreFrom(width), rows = firstCentreFrom(height);
+  if (columns <= 0 || rows <= 0) return;
+  command.originX = static_cast<int>(std::lround(left)), command.originY = static_cast<int>(std::lround(top));
+  command.s0 = key.sLeft, command.sx = (key.sRight - key.sLeft) / width, command.sy = 0;
+  command.t0 = key.tTop, command.ty = (key.tBottom - key.tTop) / height, command.tx = 0;
+  command.box =
+      PixelBox{command.originX, command.originY, command.originX + columns, command.originY + rows}.intersect(
+          limits());
+  if (command.box.empty()) return;
+
+  bool made = false;
+  std::shared_ptr<PixelBuffer> copy = kept_.find(key, command.source, columns, rows, made);
+  if (!copy) {
+    command.columns = columnsOf(command);
+    return queueUpright(std::move(command));
+  }
+  if (made) {
+    RasterCommand fill = command;
+    fill.box = {0, 0, columns, rows};
+    fill.originX = fill.originY = 0;
+    fill.blend = Blend::Alpha;
+    fill.tinted = false;
+    std::fill(std::begin(fill.colour), std::end(fill.colour), 255);
+    fill.columns = columnsOf(fill);
+    fills_.push_back({copy, std::move(fill)});
+  }
+  command.kind = RasterCommand::Kind::Copy;
+  command.copyX = -command.originX, command.copyY = -command.originY;
+  command.stepX = command.stepY = 1;
+  command.source = std::move(copy);
+  queueUpright(std::move(command));
+}
+
+void Rasteriser::queueUpright(RasterCommand command) {
   // An opaque picture over the whole target hides whatever was queued before it.
   const PixelBox& b = command.box;
-  if (source->opaque && command.colour[3] == 255 && command.blend == Blend::Alpha && b.x0 == 0 && b.y0 == 0 &&
-      b.x1 == target_->width && b.y1 == target_->height)
+  if (command.source->opaque && command.colour[3] == 255 && command.blend == Blend::Alpha && b.x0 == 0 &&
+      b.y0 == 0 && b.x1 == target_->width && b.y1 == target_->height)
     queue_.clear();
   queue_.push_back(std::move(command));
 }
 
 void Rasteriser::flush() {
+  if (!fills_.empty()) {
+    pool_.run(static_cast<int>(fills_.size()),
+              [this](int i) { fillKeptCopy(fills_[i].command, *fills_[i].copy); });
+    fills_.clear();
+  }
   if (queue_.empty()) return;
+  ++target_->revision;
   const int height = target_->height;
   // Bands short enough for their pixels to stay in the cache while every
   // command is drawn into them, and more of them than threads so that a band
@@ -468,7 +558,7 @@ void Rasteriser::flush() {
 }
 
 void Rasteriser::drawBand(int y0, int y1) {
-  thread_local Scratch scratch;
+  Scratch& scratch = threadScratch();
   for (const RasterCommand& command : queue_) drawCommand(command, *target_, y0, y1, scratch);
 }
 

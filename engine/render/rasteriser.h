@@ -6,6 +6,7 @@
 #include "engine/base/geometry.h"
 #include "engine/render/band_pool.h"
 #include "engine/render/blend.h"
+#include "engine/render/kept_copies.h"
 #include "engine/render/pixel_buffer.h"
 
 namespace engine {
@@ -39,9 +40,11 @@ struct RasterCommand {
   int cornerCount = 0;
   Vec2 corners[4];
   std::shared_ptr<const PixelBuffer> source;
-  // Upright: its columns.
+  // Upright: its columns, and the pixel its texel positions are measured from.
   std::shared_ptr<const ColumnTable> columns;
-  // Texel position at a pixel centre p: s = s0 + sx·p.x + sy·p.y, t likewise.
+  int originX = 0, originY = 0;
+  // Texel position at a pixel centre p: s = s0 + sx·p.x + sy·p.y, t likewise
+  // (for Upright, p from the origin).
   double s0 = 0, sx = 0, sy = 0, t0 = 0, tx = 0, ty = 0;
   // Copy: texel (copyX + stepX·x, copyY + stepY·y) goes to pixel (x, y).
   int copyX = 0, copyY = 0, stepX = 1, stepY = 1;
@@ -55,6 +58,11 @@ struct RasterCommand {
 // the pool draws every queued command into each band. A pixel's value depends
 // only on the commands and their order, never on the bands, so every thread
 // count gives the same bytes.
+//
+// Scaled upright pictures start on a whole pixel and take a size on a fine
+// grid, so their pixels depend on what they show and their size alone; one
+// drawn again at a size is resampled once into a kept copy, made on the pool
+// before the bands, and copied on whole pixels from then on.
 class Rasteriser {
  public:
   Rasteriser(int width, int height, int threads);
@@ -77,14 +85,27 @@ class Rasteriser {
  private:
   void queueTriangleOrQuad(RasterCommand command, const Vec2* corners, int count,
                            const std::shared_ptr<const PixelBuffer>& source, const Vec2* texel);
+  // Lands a scaled upright picture on whole pixels and a fine grid of sizes,
+  // and draws it from a kept copy when it has one.
+  void queueResampled(RasterCommand command, const Vec2* corners, const Vec2* texel);
+  // Queues a picture drawn along the pixel axes, dropping what it hides.
+  void queueUpright(RasterCommand command);
   PixelBox limits() const;
   void drawBand(int y0, int y1);
+
+  // A kept copy to resample before the bands are drawn.
+  struct Fill {
+    std::shared_ptr<PixelBuffer> copy;
+    RasterCommand command;
+  };
 
   std::shared_ptr<PixelBuffer> screen_;
   std::shared_ptr<PixelBuffer> target_;
   bool clipped_ = false;
   PixelBox clip_;
   std::vector<RasterCommand> queue_;
+  KeptCopies kept_;
+  std::vector<Fill> fills_;
   BandPool pool_;
 };
 

@@ -1,0 +1,72 @@
+#include "engine/render/kept_copies.h"
+
+#include <bit>
+
+namespace engine {
+
+namespace {
+
+// Keys remembered without pixels, so a picture seen once costs little.
+constexpr std::size_t kMaxEntries = 4096;
+
+std::size_t bytesOf(const PixelBuffer& buffer) { return buffer.bytes.size(); }
+
+}  // namespace
+
+std::size_t ResampleKeyHash::operator()(const ResampleKey& key) const {
+  std::size_t hash = std::hash<const void*>()(key.source);
+  const auto mix = [&hash](std::uint64_t value) {
+    hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+  };
+  mix(key.revision);
+  mix(std::bit_cast<std::uint32_t>(key.sLeft));
+  mix(std::bit_cast<std::uint32_t>(key.sRight));
+  mix(std::bit_cast<std::uint32_t>(key.tTop));
+  mix(std::bit_cast<std::uint32_t>(key.tBottom));
+  mix(static_cast<std::uint64_t>(key.width64));
+  mix(static_cast<std::uint64_t>(key.height64));
+  return hash;
+}
+
+std::shared_ptr<PixelBuffer> KeptCopies::find(const ResampleKey& key,
+                                              const std::shared_ptr<const PixelBuffer>& source, int width,
+                                              int height, bool& made) {
+  made = false;
+  const auto found = byKey_.find(key);
+  // The same address may belong to a new picture once the old one is gone.
+  if (found != byKey_.end() && found->second->source.lock() != source) {
+    release(found->second);
+  } else if (found != byKey_.end()) {
+    order_.splice(order_.begin(), order_, found->second);
+    Entry& entry = *found->second;
+    const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
+    if (!entry.copy && bytes <= budget_ / 2) {
+      entry.copy = std::make_shared<PixelBuffer>(width, height);
+      entry.copy->opaque = source->opaque;
+      held_ += bytesOf(*entry.copy);
+      made = true;
+      const std::shared_ptr<PixelBuffer> copy = entry.copy;
+      keepWithinBudget();
+      return copy;
+    }
+    return entry.copy;
+  }
+  order_.push_front({key, source, nullptr});
+  byKey_.emplace(key, order_.begin());
+  keepWithinBudget();
+  return nullptr;
+}
+
+void KeptCopies::release(Order::iterator entry) {
+  if (entry->copy) held_ -= bytesOf(*entry->copy);
+  byKey_.erase(entry->key);
+  order_.erase(entry);
+}
+
+void KeptCopies::keepWithinBudget() {
+  // The front entry is the one just used: it stays.
+  while ((held_ > budget_ || order_.size() > kMaxEntries) && order_.size() > 1)
+    release(std::prev(order_.end()));
+}
+
+}  // namespace engine

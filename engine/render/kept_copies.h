@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/pixel_buffer.h"
+
+namespace engine {
+
+// What fixes the pixels of an upright picture resampled to a size: its
+// source (and the source's revision), the texel span it shows along each axis
+// (reversed when flipped) and its drawn size in 1/64 pixels. The copy is made
+// from these alone, so it is the same whenever and wherever it is made.
+struct ResampleKey {
+  const PixelBuffer* source = nullptr;
+  std::uint64_t revision = 0;
+  float sLeft = 0, sRight = 0, tTop = 0, tBottom = 0;
+  std::int64_t width64 = 0, height64 = 0;
+  bool operator==(const ResampleKey&) const = default;
+};
+
+struct ResampleKeyHash {
+  std::size_t operator()(const ResampleKey& key) const;
+};
+
+// Resampled pictures kept for drawing again as whole-pixel copies, the least
+// recently used let go beyond a byte budget. A picture gets a copy the second
+// time it is asked for at the same size, so one that changes size every frame
+// (a zoom) costs no copies.
+class KeptCopies {
+ public:
+  explicit KeptCopies(std::size_t budgetBytes) : budget_(budgetBytes) {}
+
+  // The copy for the key, or null when the picture has no copy yet. `made` is
+  // set when the copy is new and its pixels still to be drawn.
+  std::shared_ptr<PixelBuffer> find(const ResampleKey& key, const std::shared_ptr<const PixelBuffer>& source,
+                                    int width, int height, bool& made);
+  std::size_t heldBytes() const { return held_; }
+
+ private:
+  struct Entry {
+    ResampleKey key;
+    std::weak_ptr<const PixelBuffer> source;
+    std::shared_ptr<PixelBuffer> copy;
+  };
+  using Order = std::list<Entry>;
+
+  void release(Order::iterator entry);
+  void keepWithinBudget();
+
+  std::size_t budget_;
+  std::size_t held_ = 0;
+  // Most recently used first.
+  Order order_;
+  std::unordered_map<ResampleKey, Order::iterator, ResampleKeyHash> byKey_;
+};
+
+}  // namespace engine
