@@ -96,6 +96,7 @@ void ArchiveLayer::setScore(int x, int y, int digit) {
 bool ArchiveLayer::showInk(float pixelsPerPoint) {
   if (inkShown_ || !ink_) return inkShown_;
   if (pending_.valid()) {
+    if (++framesReading_ < kFramesToRead) return false;
     const ReadInk read = pending_.get();
     if (read.shrunk.empty()) {
       engine::log("attempt %d: picture %s missing or unreadable, thumbnail shown without ink", attempt_,
@@ -120,6 +121,7 @@ bool ArchiveLayer::showInk(float pixelsPerPoint) {
   // the ink arrive in the same frame on every run.
   engine::PendingWrites::waitFor(picturePath_);
   inkTried_ = true;
+  framesReading_ = 0;
   // Pixels of the screen per pixel of the stored picture, as the thumbnail shows it.
   const float reduction =
       kThumbnailScale * pixelsPerPoint / engine::Director::instance().contentScaleFactor();

@@ -30,10 +30,10 @@ class ArchiveLayer : public engine::Layer {
   // Ink in two steps, so the frame loop never decodes. The first call starts
   // reading the attempt picture on a worker thread, from its file (never from
   // a cached copy), shrunk to the pixels it covers on a screen of
-  // `pixelsPerPoint`. The next call, a frame later, puts it on the thumbnail,
-  // waiting only if the worker has not finished in a frame's time (never in
-  // play; in headless runs, whose frames take no time, this keeps them
-  // repeatable). A missing or unreadable picture leaves the thumbnail without
+  // `pixelsPerPoint`. The call kFramesToRead frames later puts it on the
+  // thumbnail, waiting only if the worker has not finished by then (never in
+  // play, where that is 50 ms; in headless runs, whose frames take no time,
+  // the fixed count keeps them repeatable). A missing or unreadable picture leaves the thumbnail without
   // ink and logs one line; it is not read again. Returns whether ink is shown.
   bool showInk(float pixelsPerPoint);
   // Frees the decoded ink; showInk brings it back.
@@ -43,6 +43,7 @@ class ArchiveLayer : public engine::Layer {
   bool inkTried() const { return inkTried_; }
   engine::Sprite* ink() const { return ink_; }
 
+  static constexpr int kFramesToRead = 3;
   static constexpr int kFrameZ = 39;
   static constexpr int kInkZ = 40;
   static constexpr int kMarkZ = 41;
@@ -62,6 +63,7 @@ class ArchiveLayer : public engine::Layer {
     int width = 0, height = 0;
   };
   std::future<ReadInk> pending_;
+  int framesReading_ = 0;
   std::string picturePath_;
   bool inkTried_ = false;
 };

@@ -152,7 +152,7 @@ void ArchiveScrollLayer::update(float) {
   for (engine::Node* child : children()) {
     auto* thumbnail = dynamic_cast<ArchiveLayer*>(child);
     if (!thumbnail) continue;
-    // Ink started in the last frame lands now, so one picture is read per frame.
+    // Ink started a few frames ago lands now; one picture is started a frame.
     if (thumbnail->inkLoading()) thumbnail->showInk(pixelsPerPoint());
     const float x = thumbnail->position().x;
     // How far the slot lies outside the window; 0 when any of it is inside.

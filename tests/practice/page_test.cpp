@@ -350,7 +350,8 @@ TEST_F(JudgementTest, TheNewThumbnailShowsItsInkAFewFramesAfterItAppearsDrawnOrN
     open(kStandard.width, kStandard.height, kHiraganaKu);
     untilWriting();
     stroke({startOf(*detail(), 0), endOf(*detail(), 0)});
-    for (int frame = 0; frame < 63; ++frame) {
+    // The thumbnail comes a second after the judgement; its ink a few frames later.
+    for (int frame = 0; frame < 62 + ArchiveLayer::kFramesToRead; ++frame) {
       advance(1 / 60.0);
       if (drawn) drawFrame();
     }

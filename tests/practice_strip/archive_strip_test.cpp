@@ -187,7 +187,7 @@ TEST_F(ArchiveStripTest, InkIsDecodedAtTheSizeItIsShown) {
     writePaper(1, {20, 20, 20, 255}, picturePixels);
     storeAttempt(1, 90);
     runStrip();
-    frames(2);
+    frames(ArchiveLayer::kFramesToRead + 1);
     const ArchiveLayer& t = *thumbnail(1);
     ASSERT_TRUE(t.inkShown());
     // The ink fills its frame alike on every screen: both are shown at 72.5/260 of their size.
@@ -260,7 +260,7 @@ TEST_F(ArchiveStripTest, APictureStillBeingWrittenIsReadOnceItLands) {
   runStrip();
   frames(1);
   engine::PendingWrites::waitFor(paperPath(1));
-  frames(2);
+  frames(ArchiveLayer::kFramesToRead + 1);
   EXPECT_TRUE(thumbnail(1)->inkShown());
   EXPECT_TRUE(log.lines.empty()) << testing::PrintToString(log.lines);
 }
@@ -272,8 +272,8 @@ TEST_F(ArchiveStripTest, InkIsReadOnePictureAFrameNearTheWindowAndFreedFarFromIt
     storeAttempt(attempt, 70);
   }
   runStrip();
-  frames(1);
-  EXPECT_TRUE(inkedAttempts().empty());  // read on a worker, shown a frame later
+  frames(ArchiveLayer::kFramesToRead);
+  EXPECT_TRUE(inkedAttempts().empty());  // read on a worker, shown a few frames later
   frames(1);
   EXPECT_EQ(inkedAttempts(), std::vector<int>{kStored});  // the newest, at the left of the window
   frames(20);
@@ -330,7 +330,7 @@ TEST_F(ArchiveStripTest, AfterTheRecordsAreErasedANewFirstAttemptShowsItsOwnInk)
   writePaper(1, {200, 30, 30, 255});
   storeAttempt(1, 90);
   runStrip();
-  frames(2);
+  frames(ArchiveLayer::kFramesToRead + 1);
   EXPECT_EQ(inkCentre(*thumbnail(1)), (std::array<std::uint8_t, 4>{200, 30, 30, 255}));
   // Whatever else showed the old picture (the stored-attempt view) may have left it in the image cache.
   engine::ImageCache::instance().load(paperPath(1));
@@ -343,7 +343,7 @@ TEST_F(ArchiveStripTest, AfterTheRecordsAreErasedANewFirstAttemptShowsItsOwnInk)
   storeAttempt(1, 60);
 
   runStrip();
-  frames(2);
+  frames(ArchiveLayer::kFramesToRead + 1);
   EXPECT_EQ(inkCentre(*thumbnail(1)), (std::array<std::uint8_t, 4>{30, 30, 200, 255}));
 }
 
