@@ -13,7 +13,9 @@
 
 // The loops are written for the compiler to vectorise (the file is built with
 // -O3); the clones add a wider instruction set where the processor has it.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// Not under the thread sanitizer: the loader runs the clones' resolvers before
+// its runtime is up, and the instrumented resolvers crash.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define TENARAI_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define TENARAI_WIDE_CLONES
