@@ -3,7 +3,9 @@
 // pictures a practice page shows, replacing the one before.
 
 #include <benchmark/benchmark.h>
+
 #include <unistd.h>
+#include "bench/support/resident_memory.h"
 
 #include <cstdio>
 #include <string>
@@ -14,15 +16,6 @@
 #include "engine/sprite/sprite.h"
 
 namespace {
-
-double residentMegabytes() {
-  long pages = 0, resident = 0;
-  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
-  }
-  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 bool isCharacter(int number) {
   for (int empty : {37, 39, 47, 49, 137, 139, 147, 149})

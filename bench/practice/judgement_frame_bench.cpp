@@ -14,6 +14,7 @@
 #include "app/game_app.h"
 #include "app/save_data.h"
 #include "app/save_keys.h"
+#include "bench/support/practice_session.h"
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
 #include "engine/render/pending_writes.h"
@@ -32,12 +33,6 @@ double stepMilliseconds() {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-Detail* runningPage() {
-  for (engine::Node* child : engine::Director::instance().runningScene()->children())
-    if (auto* page = dynamic_cast<Detail*>(child)) return page;
-  return nullptr;
-}
-
 // Touches in design points, as the driver's pixels.
 void touch(void (engine::Director::*event)(int, engine::Vec2), engine::Vec2 design) {
   engine::Director& director = engine::Director::instance();
@@ -45,20 +40,13 @@ void touch(void (engine::Director::*event)(int, engine::Vec2), engine::Vec2 desi
 }
 
 void BM_JudgementFrames(benchmark::State& state) {
-  const auto directory =
-      std::filesystem::temp_directory_path() / ("bench_judgement_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(directory);
-  std::filesystem::create_directories(directory);
-  engine::Files::instance().setWritableDirectory(directory.string());
-  engine::KeyValueStore::closeShared();
-  openPracticeFirst(1, 1);
-  SaveData::saveFloat(save_keys::screenScale(), 1);
-  nativeApplicationInit();
-  engine::HeadlessDriver driver(1080, 1920);
-  if (!driver.launch(*gameApp())) {
+  PracticeSession session = openPracticeSession("bench_judgement");
+  if (!session.driver) {
     state.SkipWithError("the game did not start");
     return;
   }
+  engine::HeadlessDriver& driver = *session.driver;
+  const std::filesystem::path& directory = session.directory;
   driver.wait(1.5);  // the page slides in and the attempt opens
 
   std::vector<double> idle, judging;

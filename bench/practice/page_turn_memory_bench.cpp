@@ -13,6 +13,8 @@
 #include "app/game_app.h"
 #include "app/save_data.h"
 #include "app/save_keys.h"
+#include "bench/support/practice_session.h"
+#include "bench/support/resident_memory.h"
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
 #include "engine/render/image_cache.h"
@@ -24,36 +26,14 @@ namespace {
 
 constexpr int kCharacters = 142;
 
-double residentMegabytes() {
-  long pages = 0, resident = 0;
-  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
-  }
-  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-Detail* runningPage() {
-  for (engine::Node* child : engine::Director::instance().runningScene()->children())
-    if (auto* page = dynamic_cast<Detail*>(child)) return page;
-  return nullptr;
-}
-
 void BM_TurningThroughEveryPage(benchmark::State& state) {
-  const auto directory =
-      std::filesystem::temp_directory_path() / ("bench_paging_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(directory);
-  std::filesystem::create_directories(directory);
-  engine::Files::instance().setWritableDirectory(directory.string());
-  engine::KeyValueStore::closeShared();
-  openPracticeFirst(1, 1);
-  SaveData::saveFloat(save_keys::screenScale(), 1);
-  nativeApplicationInit();
-  engine::HeadlessDriver driver(1080, 1920);
-  if (!driver.launch(*gameApp())) {
+  PracticeSession session = openPracticeSession("bench_paging");
+  if (!session.driver) {
     state.SkipWithError("the game did not start");
     return;
   }
+  engine::HeadlessDriver& driver = *session.driver;
+  const std::filesystem::path& directory = session.directory;
   // The page slides in, its attempt opens and a frame shows it.
   driver.wait(1.6);
 

@@ -6,6 +6,8 @@
 //   bench_practice_page_build --benchmark_filter='PracticePageBuild/200/'  (likewise /0/ and /20/)
 #include <benchmark/benchmark.h>
 
+#include "bench/support/resident_memory.h"
+
 #include <malloc.h>
 #include <unistd.h>
 
@@ -38,12 +40,6 @@ constexpr int kSettleFrames = 90;
 double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 double heapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1 << 20); }
-
-double residentMegabytes() {
-  long pages = 0, resident = 0;
-  std::ifstream("/proc/self/statm") >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
-}
 
 // A frame-sized attempt picture with a ring of ink, as the judgement stores it.
 std::string paperPicture(int pixels) {
