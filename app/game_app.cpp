@@ -22,6 +22,10 @@ GameApp* gameApp() { return owningPointer().get(); }
 
 void GameApp::initContextAttributes() { setContextAttributes({8, 8, 8, 8, 24, 8}); }
 
+void addGameSearchPaths() {
+  for (const char* path : {"images", "fonts", "sound", "data"}) engine::Files::instance().addSearchPath(path);
+}
+
 bool GameApp::applicationDidFinishLaunching() {
   engine::Director& director = engine::Director::instance();
   if (!director.view()) director.setView(engine::View::createInMemory("Tenarai", 640, 960));
@@ -36,8 +40,7 @@ bool GameApp::applicationDidFinishLaunching() {
   // on narrower visible widths they grow so that 640 pixels still span the screen.
   director.setContentScaleFactor(2.0f / (view->visibleSize().width / kDesignWidth));
 
-  engine::Files& files = engine::Files::instance();
-  for (const char* path : {"images", "fonts", "sound", "data"}) files.addSearchPath(path);
+  addGameSearchPaths();
 
   director.runWithScene(createFirstScene());
   return true;

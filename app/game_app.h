@@ -14,6 +14,10 @@ class GameApp : public engine::Application {
   void initContextAttributes() override;
 };
 
+// Adds the folders the game's pictures, fonts, sounds and particle
+// descriptions are found in to the engine's search paths.
+void addGameSearchPaths();
+
 // Called once by the host before the engine launches the game: makes the
 // application object. A second call replaces (and deletes) the first.
 void nativeApplicationInit();

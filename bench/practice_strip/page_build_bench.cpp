@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/game_app.h"
 #include "app/save_data.h"
 #include "app/save_keys.h"
 #include "app/scenes.h"
@@ -64,7 +65,7 @@ struct Stage {
     engine::Files& files = engine::Files::instance();
     files.setAssetRoot(std::string(TENARAI_SOURCE_DIR) + "/assets");
     files.clearSearchPaths();
-    for (const char* path : {"images", "fonts", "sound", "data"}) files.addSearchPath(path);
+    addGameSearchPaths();
     files.setWritableDirectory(directory.string());
     engine::KeyValueStore::closeShared();
     engine::Audio::instance().setSilent(true);

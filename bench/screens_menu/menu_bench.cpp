@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "app/game_app.h"
 #include "app/scenes.h"
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
@@ -30,7 +31,7 @@ class MenuBench {
     engine::Files& files = engine::Files::instance();
     files.setAssetRoot(std::string(TENARAI_SOURCE_DIR) + "/assets");
     files.clearSearchPaths();
-    for (const char* path : {"images", "fonts", "sound", "data"}) files.addSearchPath(path);
+    addGameSearchPaths();
     files.setWritableDirectory(store_.string());
     engine::KeyValueStore::closeShared();
     engine::Audio::instance().setSilent(true);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/game_app.h"
 #include "app/save_data.h"
 #include "app/save_keys.h"
 #include "app/screen_fit.h"
@@ -25,7 +26,7 @@ class StripTest : public EngineTest {
     engine::Files& files = engine::Files::instance();
     files.setAssetRoot(std::string(TENARAI_SOURCE_DIR) + "/assets");
     files.clearSearchPaths();
-    for (const char* path : {"images", "fonts", "sound", "data"}) files.addSearchPath(path);
+    addGameSearchPaths();
     files.setWritableDirectory(writable_.path().string());
     engine::KeyValueStore::closeShared();
     engine::Audio::instance().setSilent(true);

@@ -69,7 +69,7 @@ class ScreenTest : public ::testing::Test {
     engine::Files& files = engine::Files::instance();
     files.setDeviceLanguage(code);
     files.clearSearchPaths();
-    for (const char* path : {"images", "fonts", "sound", "data"}) files.addSearchPath(path);
+    addGameSearchPaths();
     localized_text::forgetLoadedTable();
   }
 

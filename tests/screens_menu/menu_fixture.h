@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/game_app.h"
 #include "app/native_launcher.h"
 #include "app/save_data.h"
 #include "app/save_keys.h"
@@ -43,7 +44,7 @@ class MenuTest : public EngineTest {
     engine::Files& files = engine::Files::instance();
     files.setAssetRoot(std::string(TENARAI_SOURCE_DIR) + "/assets");
     files.clearSearchPaths();
-    for (const char* path : {"images", "fonts", "sound", "data"}) files.addSearchPath(path);
+    addGameSearchPaths();
     files.setWritableDirectory(store_.path().string());
     engine::KeyValueStore::closeShared();
     engine::Audio::instance().setSilent(true);
