@@ -1,4 +1,5 @@
 #include "app/first_scene.h"
+#include "app/records.h"
 
 #include "app/save_data.h"
 #include "app/save_keys.h"
@@ -12,7 +13,7 @@ bool practiceFirst = false;
 
 void openPracticeFirst(int player, int character) {
   // The second player's records are kept under -130, as the title stores it.
-  SaveData::saveInt(save_keys::player(), player == 2 ? -130 : 1);
+  SaveData::saveInt(save_keys::player(), player == 2 ? kSecondPlayer : kFirstPlayer);
   SaveData::saveInt(save_keys::character(), character);
   practiceFirst = true;
 }

@@ -1,4 +1,5 @@
 #include "app/save_keys.h"
+#include "app/records.h"
 
 #include <cstring>
 #include <set>
@@ -13,7 +14,7 @@ namespace {
 bool expected(Argument argument, int value) {
   switch (argument) {
     case Argument::Player:
-      return value == 1 || value == -130;
+      return value == kFirstPlayer || value == kSecondPlayer;
     case Argument::Character:
       return value >= 1 && value <= 150;
     case Argument::Attempt:

@@ -1,4 +1,5 @@
 #include "practice/archive_layer.h"
+#include "app/records.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,12 +24,6 @@ namespace {
 // content scale, which follows the screen width), so the ink takes the frame's
 // scale and fills its frame alike on every screen.
 constexpr float kThumbnailScale = 72.5f / 260;
-
-int gradeOf(int score) {
-  if (score >= 85) return 1;
-  if (score >= 65) return 2;
-  return 3;
-}
 
 // Which of a grade's three stamps an attempt shows: spread over the attempts
 // like a random pick, but the same on every build, so that a scripted session
@@ -112,8 +107,8 @@ bool ArchiveLayer::showInk(float pixelsPerPoint) {
     return true;
   }
   if (inkTried_) return false;
-  picturePath_ = engine::Files::instance().writableDirectory() +
-                 formatted("paper%d_%d_%d.png", playerNo_, characterNo_, attempt_);
+  picturePath_ =
+      engine::Files::instance().writableDirectory() + attemptPictureName(playerNo_, characterNo_, attempt_);
   // A picture the judgement is still writing is finished here first: its pixels
   // are read back on this thread, so a worker waiting for it would wait on this
   // thread. In play it was written long before its thumbnail appears; in

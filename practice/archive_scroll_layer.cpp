@@ -1,8 +1,8 @@
 #include "practice/archive_scroll_layer.h"
+#include "app/records.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "app/save_data.h"
@@ -51,9 +51,7 @@ engine::Rect drawnBounds(const ArchiveLayer& thumbnail) {
 }
 
 std::string picturePath(int player, int character, int attempt) {
-  char name[64];
-  std::snprintf(name, sizeof name, "paper%d_%d_%d.png", player, character, attempt);
-  return engine::Files::instance().writableDirectory() + name;
+  return engine::Files::instance().writableDirectory() + attemptPictureName(player, character, attempt);
 }
 
 }  // namespace

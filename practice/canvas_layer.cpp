@@ -1,4 +1,5 @@
 #include "practice/canvas_layer.h"
+#include "app/records.h"
 
 #include <algorithm>
 
@@ -19,12 +20,6 @@ namespace {
 std::string numbered(const char* pattern, int number) {
   char name[64];
   std::snprintf(name, sizeof name, pattern, number);
-  return name;
-}
-
-std::string pictureName(int player, int character, int attempt) {
-  char name[64];
-  std::snprintf(name, sizeof name, "paper%d_%d_%d.png", player, character, attempt);
   return name;
 }
 
@@ -268,13 +263,13 @@ void CanvasLayer::saveScreenshot(int attempt) {
   picture->begin();
   picture->drawNode(ink);
   picture->end();
-  picture->saveToFile(pictureName(playerNo_, characterNo_, attempt));
+  picture->saveToFile(attemptPictureName(playerNo_, characterNo_, attempt));
 }
 
 void CanvasLayer::loadArchive() {
   clearObject(kArchivePictureTag);
-  const std::string path =
-      engine::Files::instance().writableDirectory() + pictureName(playerNo_, characterNo_, archiveNum_);
+  const std::string path = engine::Files::instance().writableDirectory() +
+                           attemptPictureName(playerNo_, characterNo_, archiveNum_);
   engine::PendingWrites::waitFor(path);
   engine::Image image = engine::decodeImageFile(path);
   if (image.empty()) {

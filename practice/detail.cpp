@@ -1,4 +1,5 @@
 #include "practice/detail.h"
+#include "app/records.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -68,7 +69,7 @@ bool Detail::init() {
       static_cast<int>(fit.visibleSize.width - (fit.visibleOrigin.x + (fit.visibleSize.width * 20 / 320) * s +
                                                 retryBtnSize_.width / 2));
 
-  playerNo_ = SaveData::loadInt(save_keys::player()) == -130 ? -130 : 1;
+  playerNo_ = SaveData::loadInt(save_keys::player()) == kSecondPlayer ? kSecondPlayer : kFirstPlayer;
   const int stored = SaveData::loadInt(save_keys::character());
   cumoji_ = page_order::characterOrFirst(stored);
   if (cumoji_ != stored) engine::log("practice: no character %d; opening character %d", stored, cumoji_);

@@ -31,9 +31,3 @@ int ScoreTally::finalScore(bool timeOver, int goodPoints) const {
   const double truncated = std::trunc(earned + (earned >= 0 ? kTruncationTolerance : -kTruncationTolerance));
   return static_cast<int>(std::clamp(truncated, 0.0, 100.0));
 }
-
-int gradeOf(int score) {
-  if (score >= 85) return 1;
-  if (score >= 65) return 2;
-  return 3;
-}

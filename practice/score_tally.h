@@ -25,6 +25,3 @@ class ScoreTally {
   int checkTotal_;
   double fractions_ = 0;
 };
-
-// Stamp grade of a score: 1 from 85, 2 from 65, 3 below.
-int gradeOf(int score);

@@ -1,4 +1,5 @@
 #include "screens/menu_page.h"
+#include "app/records.h"
 
 #include <algorithm>
 #include <random>
@@ -32,8 +33,6 @@ int characterNumber(int r, int v, int g) { return v + 1 + 5 * r + 50 * g; }
 
 // The block of a group, below the hiragana: kanji come last, under katakana.
 float blockShift(int g, float s) { return g == 0 ? 0 : g == 1 ? -220 * s : 220 * s; }
-
-int stampGrade(int score) { return score >= 85 ? 1 : score >= 65 ? 2 : 3; }
 
 int stampVariant() {
   static std::mt19937 generator{std::random_device{}()};
@@ -195,7 +194,7 @@ void MenuPage::setScore(int r, int v, int g) {
   const int score = SaveData::loadInt(save_keys::attemptScore(player, n, attempt));
   if (score == 0) return;
   const std::string name =
-      "stamp/stamp" + std::to_string(stampGrade(score)) + "_" + std::to_string(stampVariant()) + ".png";
+      "stamp/stamp" + std::to_string(gradeOf(score)) + "_" + std::to_string(stampVariant()) + ".png";
   engine::Sprite* stamp = engine::Sprite::create(name);
   stamp->setPosition(startPoint.x, startPoint.y - 35 * fixRate * v + blockShift(g, fixRate));
   layer->addChild(stamp, 10, v + 1);

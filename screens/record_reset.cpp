@@ -1,4 +1,5 @@
 #include "screens/record_reset.h"
+#include "app/records.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,11 +15,6 @@
 namespace {
 
 constexpr int kCharacterSlots = 150;
-
-std::string pictureName(int player, int character, int attempt) {
-  return "paper" + std::to_string(player) + "_" + std::to_string(character) + "_" + std::to_string(attempt) +
-         ".png";
-}
 
 }  // namespace
 
@@ -48,7 +44,7 @@ RecordReset eraseRecords(int player) {
       const int checkPoints = data->addLength(character - 1);
       for (int attempt = 1; attempt <= attempts; ++attempt) {
         clear(save_keys::attemptScore(player, character, attempt));
-        pictures.push_back(pictureName(player, character, attempt));
+        pictures.push_back(attemptPictureName(player, character, attempt));
         for (int stroke = 0; stroke < strokes; ++stroke)
           for (int end = 1; end <= 2; ++end) clear(save_keys::miss(player, character, stroke, end, attempt));
         for (int point = 0; point < checkPoints; ++point)

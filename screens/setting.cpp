@@ -1,4 +1,5 @@
 #include "screens/setting.h"
+#include "app/records.h"
 
 #include <cstdio>
 #include <exception>
@@ -21,7 +22,6 @@ constexpr const char* kFont = "Yu Mincho Demibold.ttf";
 // Texts are set at twice their size and shown at half, to stay sharp.
 constexpr float kTextScale = 0.5f;
 constexpr int kSecondPlayerShown = 2;
-constexpr int kSecondPlayerStored = -130;
 
 engine::Label* whiteText(const std::string& text, float fontSize, engine::HAlign alignment) {
   engine::Label* label = engine::Label::createWithFontFile(text, kFont, fontSize, {}, alignment);
@@ -113,7 +113,7 @@ void Setting::reset(engine::MenuItem* sender) {
 }
 
 void Setting::result() {
-  const int player = selectedPlayer == kSecondPlayerShown ? kSecondPlayerStored : selectedPlayer;
+  const int player = selectedPlayer == kSecondPlayerShown ? kSecondPlayer : selectedPlayer;
   try {
     lastResetDone = eraseRecords(player);
   } catch (const std::exception& failure) {

@@ -1,4 +1,5 @@
 #include "screens/start.h"
+#include "app/records.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,8 +24,6 @@
 namespace {
 
 constexpr float kFadeSeconds = 0.5f;
-constexpr int kFirstPlayer = 1;
-constexpr int kSecondPlayer = -130;
 constexpr int kCharacterSlots = 150;
 constexpr int kHighestScore = 100;
 constexpr double kBarUnitsPerPoint = 0.0176;

@@ -1,4 +1,5 @@
 #include "practice/score_tally.h"
+#include "app/records.h"
 
 #include <gtest/gtest.h>
 
