@@ -14,7 +14,6 @@
 namespace engine {
 
 namespace {
-unsigned liveGenerationValue = 0;
 unsigned nextGeneration = 1;
 Renderer* liveRenderer = nullptr;
 
@@ -60,8 +59,6 @@ SDL_FRect boundsOf(const Vec2 c[4]) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 }  // namespace
-
-unsigned Renderer::liveGeneration() { return liveGenerationValue; }
 
 std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -114,13 +111,11 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, std::unique_ptr
       width_(width),
       height_(height),
       generation_(nextGeneration++) {
-  liveGenerationValue = generation_;
   liveRenderer = this;
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 Renderer::~Renderer() {
-  if (liveGenerationValue == generation_) liveGenerationValue = 0;
   if (liveRenderer == this) liveRenderer = nullptr;
   if (renderer_) SDL_DestroyRenderer(renderer_);  // frees every device texture made on it
   if (surface_) SDL_FreeSurface(surface_);

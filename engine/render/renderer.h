@@ -37,7 +37,6 @@ class Renderer {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  bool isSoftware() const { return surface_ != nullptr || raster_ != nullptr; }
   // Threads the rasteriser draws with; 1 for the SDL back ends.
   int threads() const;
 
@@ -75,7 +74,6 @@ class Renderer {
   SDL_Renderer* sdl() const { return renderer_; }
   // Textures belong to one renderer; a new renderer has a new generation.
   unsigned generation() const { return generation_; }
-  static unsigned liveGeneration();
   // Frees a device texture if the renderer of its generation still lives (a
   // dead renderer took its textures with it).
   static void destroyDeviceTexture(SDL_Texture* device, unsigned generation);
