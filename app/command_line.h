@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/runner/headless_script.h"
+
 // What the `tenarai` command line asks for. Every value has been checked; an
 // option not given keeps the default below.
 struct CommandLine {
@@ -28,7 +30,7 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
 void printUsage(FILE* to);
 
 // Larger than this, a script is refused unread.
-inline constexpr std::size_t kMaxScriptFileBytes = 1 << 20;
+inline constexpr std::size_t kMaxScriptFileBytes = engine::HeadlessScriptLimits::kMaxBytes;
 
 // The text of a script file: a readable regular file of at most
 // kMaxScriptFileBytes. Nothing, with the reason in `error`, otherwise.

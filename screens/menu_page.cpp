@@ -96,9 +96,7 @@ void MenuPage::makeInterface() {
   background->setPosition(visibleCenter);
   // Pictures shrink with fixRate, so on screens taller than 2:3 the paper
   // would end short of the visible height: grow it to cover.
-  const engine::Size paper = background->contentSize();
-  if (paper.width > 0 && paper.height > 0)
-    background->setScale(std::max({1.0f, W / paper.width, H / paper.height}));
+  background->setScale(fit.coverScale(background->contentSize()));
   addChild(background, 0);
 
   engine::Sprite* banner = engine::Sprite::create("back2.png");

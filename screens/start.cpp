@@ -129,7 +129,6 @@ void Start::makeInterface() {
   players->setPosition(0, 0);
   addChild(players, 1, 100);
   player2->setPosition(placeLow(50, 50));
-  player2->setTag(202);
   // Adding with a tag gives the item that tag: the second player is 70 − 200 =
   // −130 from here on, the number every stored record of that player uses.
   players->addChild(player2, 1, 70);
