@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/save_data.h"
-#include "app/save_keys.h"
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
@@ -45,20 +43,20 @@ std::string formatted(const char* pattern, int a, int b = 0, int c = 0) {
 
 }  // namespace
 
-bool ArchiveLayer::init() {
-  if (!Layer::init()) return false;
+bool ArchiveLayer::init(std::shared_ptr<const PracticeSession> session) {
+  if (!Layer::init() || !session) return false;
+  session_ = std::move(session);
   fixRate_ = PageGeometry::pageFit().fixRate;
-  playerNo_ = SaveData::loadInt(save_keys::player());
-  characterNo_ = SaveData::loadInt(save_keys::character());
   return true;
 }
 
 void ArchiveLayer::make(int attempt) {
   attempt_ = attempt;
+  playerNo_ = session_->player();
+  characterNo_ = session_->character();
   const float s = fixRate_;
   // A score is 0..100; anything else in the store is damage and is shown clamped.
-  const int score =
-      std::clamp(SaveData::loadInt(save_keys::attemptScore(playerNo_, characterNo_, attempt)), 0, 100);
+  const int score = std::clamp(session_->storedScore(attempt), 0, 100);
 
   engine::Sprite* frame = engine::Sprite::create("frame.png");
   frame->setScale(kThumbnailScale);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <future>
+#include <memory>
 #include <string>
 
 #include "engine/core/node.h"
 #include "engine/render/image.h"
 #include "engine/sprite/sprite.h"
+#include "practice/practice_session.h"
 
 // One thumbnail of the attempt strip: paper frame, the attempt's ink, the
 // stamp of its grade and its score in digits, centred on the layer's origin.
@@ -15,10 +17,12 @@
 // may hold hundreds).
 class ArchiveLayer : public engine::Layer {
  public:
-  static ArchiveLayer* create() { return engine::create<ArchiveLayer>(); }
-  bool init() override;
+  static ArchiveLayer* create(std::shared_ptr<const PracticeSession> session) {
+    return engine::create<ArchiveLayer>(std::move(session));
+  }
+  bool init(std::shared_ptr<const PracticeSession> session);
 
-  // Fills the thumbnail of that attempt of the stored player and character.
+  // Fills the thumbnail of that attempt of the session's player and character.
   void make(int attempt);
   // Adds one digit sprite at (x, y); a negative digit shows its absolute value.
   void setScore(int x, int y, int digit);
@@ -49,6 +53,8 @@ class ArchiveLayer : public engine::Layer {
   static constexpr int kMarkZ = 41;
 
  private:
+  std::shared_ptr<const PracticeSession> session_;
+  // Whose attempt the thumbnail shows, fixed when it is made.
   int characterNo_ = 0;
   int playerNo_ = 0;
   int grade_ = 3;

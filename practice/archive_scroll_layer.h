@@ -1,14 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "engine/base/geometry.h"
 #include "engine/core/input.h"
 #include "engine/core/node.h"
 #include "practice/archive_layer.h"
+#include "practice/practice_session.h"
 
 // The content of the attempt strip: one ArchiveLayer per stored attempt of the
-// stored player and character, the newest on the left, one slot of 70·s each.
+// session's player and character, the newest on the left, one slot of 70·s each.
 // It is the container of the page's horizontal scroll view.
 //
 // Thumbnail ink is read lazily on a worker, one picture per frame, those in the scroll
@@ -21,8 +23,10 @@ class ArchiveScrollLayer : public engine::Layer {
  public:
   using TapCallback = std::function<void(int attempt)>;
 
-  static ArchiveScrollLayer* create() { return engine::create<ArchiveScrollLayer>(); }
-  bool init() override;
+  static ArchiveScrollLayer* create(std::shared_ptr<const PracticeSession> session) {
+    return engine::create<ArchiveScrollLayer>(std::move(session));
+  }
+  bool init(std::shared_ptr<const PracticeSession> session);
 
   // Adds the thumbnails of all stored attempts. A stored count beyond
   // kMaxAttempts is checked against the records present (one log line).
@@ -61,8 +65,7 @@ class ArchiveScrollLayer : public engine::Layer {
   // The scroll view's window (or the visible screen) in this layer's coordinates.
   engine::Rect window() const;
 
-  int characterNo_ = 0;
-  int playerNo_ = 0;
+  std::shared_ptr<const PracticeSession> session_;
   float fixRate_ = 1;
   int thumbnailCount_ = 0;
   TapCallback onTap_;

@@ -37,8 +37,9 @@ CanvasLayer::PictureCase CanvasLayer::pictureCaseFor(float visibleWidth) {
   return {0, 0};
 }
 
-bool CanvasLayer::init() {
-  if (!Layer::init()) return false;
+bool CanvasLayer::init(std::shared_ptr<const PracticeSession> session) {
+  if (!Layer::init() || !session) return false;
+  session_ = std::move(session);
   geometry_ = PageGeometry::current();
   screenScale_ = SaveData::loadFloat(save_keys::screenScale());
   inkCase_ = inkCaseFor(geometry_.fit.visibleSize.width);
@@ -119,9 +120,8 @@ void CanvasLayer::addInkTarget() {
   addChild(inkTarget_, 3, kInkTag);
 }
 
-void CanvasLayer::load(int player, int character) {
-  playerNo_ = player;
-  characterNo_ = character;
+void CanvasLayer::load() {
+  const int character = session_->character();
   modelImg_->setTexture(numbered("character/ca%d_l.png", character));
   guideImg_->setTexture(numbered("guide/guide_ca%d.png", character));
   thumbImg_->setTexture(numbered("character/ca%d.png", character));
@@ -167,15 +167,13 @@ void CanvasLayer::showCheck() {
   const auto show = [this](int k) {
     if (Node* mark = childByTag(kCheckTagBase + k)) mark->setVisible(true);
   };
-  const int strokes = appData_->charaLength(characterNo_ - 1);
-  const int extras = appData_->addLength(characterNo_ - 1);
+  const int strokes = appData_->charaLength(session_->character() - 1);
+  const int extras = appData_->addLength(session_->character() - 1);
   for (int i = 0; i < strokes; ++i)
     for (int end = 1; end <= 2; ++end)
-      if (SaveData::loadInt(save_keys::miss(playerNo_, characterNo_, i, end, archiveNum_)) == 1)
-        show(2 * i + end - 1);
+      if (session_->storedMiss(archiveNum_, i, end)) show(2 * i + end - 1);
   for (int j = 0; j < extras; ++j)
-    if (SaveData::loadInt(save_keys::check(playerNo_, characterNo_, j, archiveNum_)) == 0)
-      show(2 * strokes + j);
+    if (!session_->storedCheckPassed(archiveNum_, j)) show(2 * strokes + j);
 }
 
 void CanvasLayer::showGuide() {
@@ -263,13 +261,13 @@ void CanvasLayer::saveScreenshot(int attempt) {
   picture->begin();
   picture->drawNode(ink);
   picture->end();
-  picture->saveToFile(attemptPictureName(playerNo_, characterNo_, attempt));
+  picture->saveToFile(attemptPictureName(session_->player(), session_->character(), attempt));
 }
 
 void CanvasLayer::loadArchive() {
   clearObject(kArchivePictureTag);
   const std::string path = engine::Files::instance().writableDirectory() +
-                           attemptPictureName(playerNo_, characterNo_, archiveNum_);
+                           attemptPictureName(session_->player(), session_->character(), archiveNum_);
   engine::PendingWrites::waitFor(path);
   engine::Image image = engine::decodeImageFile(path);
   if (image.empty()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "chardata/app_data.h"
 #include "engine/core/input.h"
 #include "engine/core/node.h"
@@ -7,6 +9,7 @@
 #include "engine/sprite/sprite.h"
 #include "engine/ui/menu.h"
 #include "practice/page_geometry.h"
+#include "practice/practice_session.h"
 
 // The paper the player writes on. It keeps the ink in an off-screen target and
 // lays it while the page allows, and after judging shows the stroke-order
@@ -17,8 +20,10 @@
 // the layer rests at (0, 0); the page slides the whole layer between pages.
 class CanvasLayer : public engine::Layer {
  public:
-  static CanvasLayer* create() { return engine::create<CanvasLayer>(); }
-  bool init() override;
+  static CanvasLayer* create(std::shared_ptr<const PracticeSession> session) {
+    return engine::create<CanvasLayer>(std::move(session));
+  }
+  bool init(std::shared_ptr<const PracticeSession> session);
 
   static constexpr int kInkTag = 602;
   static constexpr int kGuideMenuTag = 605;
@@ -34,8 +39,8 @@ class CanvasLayer : public engine::Layer {
   virtual engine::Menu* getGuideMenu() const { return guideMenu_.get(); }
   virtual void setGuideMenu(engine::Menu* menu) { guideMenu_ = menu; }
 
-  // Sets the character's pictures and makes its check marks, hidden.
-  void load(int player, int character);
+  // Sets the session's character's pictures and makes its check marks, hidden.
+  void load();
   void makeCheck(engine::Vec2 gridPoint);
   void clearCheck();
   void hideCheck();
@@ -103,8 +108,7 @@ class CanvasLayer : public engine::Layer {
   float screenScale_ = 0;
   PageGeometry geometry_;
   int checkCount_ = 0;
-  int characterNo_ = 0;
-  int playerNo_ = 0;
+  std::shared_ptr<const PracticeSession> session_;
   bool dataSet_ = false;
 
   engine::Ptr<engine::Sprite> brush_;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "app/save_data.h"
-#include "app/save_keys.h"
 #include "app/scenes.h"
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
@@ -39,8 +37,9 @@ engine::Label* centredLabel(const std::string& text, float size, engine::Color3 
 
 }  // namespace
 
-bool DetailParts::init() {
-  if (!Layer::init()) return false;
+bool DetailParts::init(std::shared_ptr<const PracticeSession> session) {
+  if (!Layer::init() || !session) return false;
+  session_ = std::move(session);
   const ScreenFit fit = PageGeometry::pageFit();
   fixRate_ = fit.fixRate;
   visibleCenter_ = fit.visibleCenter;
@@ -158,7 +157,7 @@ void DetailParts::clearCanvasDelegate() {
 void DetailParts::backMenu(engine::MenuItem*) {
   if (isHolding_) return;
   clearCanvasDelegate();
-  SaveData::saveInt(save_keys::leftByBack(), 1);
+  session_->storeLeftByBack();
   engine::Audio::instance().stopMusic(true);
   playSound(kClick);
   engine::Director::instance().replaceScene(createMenuScene(), kFadeSeconds);
