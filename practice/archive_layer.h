@@ -7,6 +7,7 @@
 #include "engine/core/node.h"
 #include "engine/render/image.h"
 #include "engine/sprite/sprite.h"
+#include "practice/page_geometry.h"
 #include "practice/practice_session.h"
 
 // One thumbnail of the attempt strip: paper frame, the attempt's ink, the
@@ -17,10 +18,10 @@
 // may hold hundreds).
 class ArchiveLayer : public engine::Layer {
  public:
-  static ArchiveLayer* create(std::shared_ptr<const PracticeSession> session) {
-    return engine::create<ArchiveLayer>(std::move(session));
+  static ArchiveLayer* create(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry) {
+    return engine::create<ArchiveLayer>(std::move(session), geometry);
   }
-  bool init(std::shared_ptr<const PracticeSession> session);
+  bool init(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry);
 
   // Fills the thumbnail of that attempt of the session's player and character.
   void make(int attempt);
@@ -47,6 +48,11 @@ class ArchiveLayer : public engine::Layer {
   bool inkTried() const { return inkTried_; }
   engine::Sprite* ink() const { return ink_; }
 
+  // A thumbnail shows the paper 72.5/260 of its size. Stored pictures, like the
+  // frame, already measure in points of this screen (their pixels over the
+  // content scale, which follows the screen width), so the ink takes the frame's
+  // scale and fills its frame alike on every screen.
+  static constexpr float kThumbnailScale = 72.5f / 260;
   static constexpr int kFramesToRead = 3;
   static constexpr int kFrameZ = 39;
   static constexpr int kInkZ = 40;
@@ -54,12 +60,12 @@ class ArchiveLayer : public engine::Layer {
 
  private:
   std::shared_ptr<const PracticeSession> session_;
+  PageGeometry geometry_;
   // Whose attempt the thumbnail shows, fixed when it is made.
   int characterNo_ = 0;
   int playerNo_ = 0;
   int grade_ = 3;
   int stampVariant_ = 0;
-  float fixRate_ = 1;
   int attempt_ = 0;
   engine::Sprite* ink_ = nullptr;
   bool inkShown_ = false;

@@ -10,7 +10,6 @@
 #include "engine/platform/log.h"
 #include "engine/sprite/sprite.h"
 #include "engine/ui/scroll_view.h"
-#include "practice/page_geometry.h"
 
 namespace {
 
@@ -53,10 +52,10 @@ std::string picturePath(int player, int character, int attempt) {
 
 }  // namespace
 
-bool ArchiveScrollLayer::init(std::shared_ptr<const PracticeSession> session) {
+bool ArchiveScrollLayer::init(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry) {
   if (!Layer::init() || !session) return false;
   session_ = std::move(session);
-  fixRate_ = PageGeometry::pageFit().fixRate;
+  geometry_ = geometry;
   touchListener_ = engine::TouchListener::create();
   touchListener_->onBegan = [this](const engine::Touch& touch) { return touchBegan(touch); };
   touchListener_->onEnded = [this](const engine::Touch& touch) { touchEnded(touch); };
@@ -100,10 +99,11 @@ void ArchiveScrollLayer::makeArchive(int attempt) {
 }
 
 void ArchiveScrollLayer::addThumbnail(int attempt, int slot) {
-  ArchiveLayer* thumbnail = ArchiveLayer::create(session_);
+  ArchiveLayer* thumbnail = ArchiveLayer::create(session_, geometry_);
   if (!thumbnail) return;
   thumbnail->setAnchorPoint({0, 0});
-  thumbnail->setPosition(35 * fixRate_ + slotWidth() * static_cast<float>(slot), 35 * fixRate_);
+  thumbnail->setPosition(35 * geometry_.fixRate() + slotWidth() * static_cast<float>(slot),
+                         35 * geometry_.fixRate());
   thumbnail->make(attempt);
   // A damaged count can bring attempt numbers near the int limit, where no tag is left.
   const int tag = attempt <= std::numeric_limits<int>::max() - kTagBase ? kTagBase + attempt : kNoTag;
@@ -113,11 +113,11 @@ void ArchiveScrollLayer::addThumbnail(int attempt, int slot) {
 
 float ArchiveScrollLayer::drawnHeight() const {
   const float stampTop =
-      30 * fixRate_ + engine::Sprite::create("stamp/stamp1_1.png")->contentSize().height / 2;
+      30 * geometry_.fixRate() + engine::Sprite::create("stamp/stamp1_1.png")->contentSize().height / 2;
   const float digitTop =
-      30 * fixRate_ + engine::Sprite::create("score/score0-2.png")->contentSize().height / 4;
-  const float frameTop = engine::Sprite::create("frame.png")->contentSize().height * (72.5f / 260) / 2;
-  return 35 * fixRate_ + std::max({stampTop, digitTop, frameTop});
+      30 * geometry_.fixRate() + engine::Sprite::create("score/score0-2.png")->contentSize().height / 4;
+  const float frameTop = geometry_.frameSize.height * ArchiveLayer::kThumbnailScale / 2;
+  return 35 * geometry_.fixRate() + std::max({stampTop, digitTop, frameTop});
 }
 
 engine::Rect ArchiveScrollLayer::window() const {

@@ -7,6 +7,7 @@
 #include "engine/core/input.h"
 #include "engine/core/node.h"
 #include "practice/archive_layer.h"
+#include "practice/page_geometry.h"
 #include "practice/practice_session.h"
 
 // The content of the attempt strip: one ArchiveLayer per stored attempt of the
@@ -23,10 +24,11 @@ class ArchiveScrollLayer : public engine::Layer {
  public:
   using TapCallback = std::function<void(int attempt)>;
 
-  static ArchiveScrollLayer* create(std::shared_ptr<const PracticeSession> session) {
-    return engine::create<ArchiveScrollLayer>(std::move(session));
+  static ArchiveScrollLayer* create(std::shared_ptr<const PracticeSession> session,
+                                    const PageGeometry& geometry) {
+    return engine::create<ArchiveScrollLayer>(std::move(session), geometry);
   }
-  bool init(std::shared_ptr<const PracticeSession> session);
+  bool init(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry);
 
   // Adds the thumbnails of all stored attempts. A stored count beyond
   // kMaxAttempts is checked against the records present (one log line).
@@ -37,7 +39,7 @@ class ArchiveScrollLayer : public engine::Layer {
   // Number of thumbnails in the strip; the page sizes the scroll range by it.
   int thumbnailCount() const { return thumbnailCount_; }
   // Width of one slot, 70·s.
-  float slotWidth() const { return 70 * fixRate_; }
+  float slotWidth() const { return 70 * geometry_.fixRate(); }
   // How high above the strip's bottom a thumbnail draws (its stamp reaches
   // above the frame): the least window height that shows it whole.
   float drawnHeight() const;
@@ -66,7 +68,7 @@ class ArchiveScrollLayer : public engine::Layer {
   engine::Rect window() const;
 
   std::shared_ptr<const PracticeSession> session_;
-  float fixRate_ = 1;
+  PageGeometry geometry_;
   int thumbnailCount_ = 0;
   TapCallback onTap_;
   engine::Ptr<engine::TouchListener> touchListener_;

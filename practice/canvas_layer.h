@@ -20,10 +20,10 @@
 // the layer rests at (0, 0); the page slides the whole layer between pages.
 class CanvasLayer : public engine::Layer {
  public:
-  static CanvasLayer* create(std::shared_ptr<const PracticeSession> session) {
-    return engine::create<CanvasLayer>(std::move(session));
+  static CanvasLayer* create(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry) {
+    return engine::create<CanvasLayer>(std::move(session), geometry);
   }
-  bool init(std::shared_ptr<const PracticeSession> session);
+  bool init(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry);
 
   static constexpr int kInkTag = 602;
   static constexpr int kGuideMenuTag = 605;
@@ -73,25 +73,13 @@ class CanvasLayer : public engine::Layer {
   long long stampsLaid() const { return stampsLaid_; }
   const PageGeometry& geometry() const { return geometry_; }
 
-  // Width and height the ink target has beyond the paper frame, in units of
-  // the stored screen ratio, and how far its centre stands left of the centre line.
-  struct InkCase {
-    int xval, yval, shiftX;
-  };
-  static InkCase inkCaseFor(float visibleWidth);
-  // Extra width and height of an attempt picture beyond the paper frame.
-  struct PictureCase {
-    int extraWidth, extraHeight;
-  };
-  static PictureCase pictureCaseFor(float visibleWidth);
-  engine::Size inkTargetSize() const;
-  engine::Size pictureSize() const;
+  engine::Size inkTargetSize() const { return geometry_.inkTargetSize(); }
+  engine::Size pictureSize() const { return geometry_.pictureSize(); }
 
  private:
   bool touchBegan(const engine::Touch& touch);
   void touchMoved(const engine::Touch& touch);
   void touchFinished(const engine::Touch& touch);
-  engine::Vec2 inkTargetCentre() const;
   void addInkTarget();
 
   // Held by the child list too; the setters swap which one is held.
@@ -104,8 +92,6 @@ class CanvasLayer : public engine::Layer {
   engine::RenderTarget* inkTarget_ = nullptr;
   engine::Sprite* guideImg_ = nullptr;
   engine::Ptr<AppData> appData_;
-  InkCase inkCase_{};
-  float screenScale_ = 0;
   PageGeometry geometry_;
   int checkCount_ = 0;
   std::shared_ptr<const PracticeSession> session_;

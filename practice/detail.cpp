@@ -60,25 +60,18 @@ bool Detail::init() {
   // Laid out as on a 3:4 screen where the screen is squarer, and shown smaller about the centre.
   setAnchorPoint({0.5f, 0.5f});
   setPosition(contentSize().width / 2, contentSize().height / 2);
-  setScale(PageGeometry::pageScale());
-  if (engine::Sprite* retryButton = engine::Sprite::create("saikaiBtn.png"))
-    retryBtnSize_ = retryButton->contentSize();
-  const ScreenFit& fit = geometry_.fit;
-  const float s = fit.fixRate;
-  stripWidth_ =
-      static_cast<int>(fit.visibleSize.width - (fit.visibleOrigin.x + (fit.visibleSize.width * 20 / 320) * s +
-                                                retryBtnSize_.width / 2));
+  setScale(geometry_.pageScale);
 
   session_ = PracticeSession::fromStore();
   appData_ = AppData::create();
 
-  parts_ = DetailParts::create(session_);
+  parts_ = DetailParts::create(session_, geometry_);
   if (!parts_) return false;
   parts_->setDelegate(this);
   parts_->makeInterface();
   addChild(parts_, 0);
 
-  canvas_ = CanvasLayer::create(session_);
+  canvas_ = CanvasLayer::create(session_, geometry_);
   if (!canvas_) return false;
   canvas_->setAnchorPoint({0, 0});
   canvas_->setContentSize(geometry_.frameSize);
@@ -121,15 +114,15 @@ void Detail::resetPage(int character, float targetX) {
   canvas_->clearCheck();
   clearObject(kStripTag);
   const ScreenFit& fit = geometry_.fit;
-  archiveStrip_ = ArchiveScrollLayer::create(session_);
+  archiveStrip_ = ArchiveScrollLayer::create(session_, geometry_);
   archiveStrip_->setAnchorPoint({0, 0});
   archiveStrip_->setPosition(0, 0);
   // Tall enough for the thumbnails' stamps and digits, which rise above the Rh + 20 the strip scrolls in.
-  const engine::Size window{static_cast<float>(stripWidth_),
-                            std::max(retryBtnSize_.height + 20, archiveStrip_->drawnHeight())};
+  const engine::Size window{geometry_.stripWidth(),
+                            std::max(geometry_.stripHeight(), archiveStrip_->drawnHeight())};
   archiveView_ = engine::ScrollView::create(window, archiveStrip_);
-  archiveView_->setPosition(fit.visibleOrigin.x + 40 + retryBtnSize_.width / 2,
-                            80 - retryBtnSize_.height / 2);
+  archiveView_->setPosition(fit.visibleOrigin.x + 40 + geometry_.retryButtonSize.width / 2,
+                            80 - geometry_.retryButtonSize.height / 2);
   archiveView_->setDirection(engine::ScrollView::Direction::Horizontal);
   archiveView_->setBounceEnabled(true);
   addChild(archiveView_, 0, kStripTag);
@@ -440,7 +433,7 @@ void Detail::makeArchive(float) {
 
 void Detail::updateArchive() {
   const engine::Size size{archiveStrip_->slotWidth() * std::max(1, archiveStrip_->thumbnailCount()),
-                          retryBtnSize_.height + 20};
+                          geometry_.stripHeight()};
   archiveStrip_->setContentSize(size);
   archiveView_->setInnerContainerSize(size);
 }

@@ -102,8 +102,6 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
 
   std::array<int, 4> drData_{};
   PageGeometry geometry_;
-  engine::Size retryBtnSize_;
-  int stripWidth_ = 0;
   engine::Ptr<AppData> appData_;
   std::shared_ptr<PracticeSession> session_;
   engine::ScrollView* archiveView_ = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/sprite/sprite.h"
 #include "engine/text/label.h"
 #include "engine/ui/menu.h"
+#include "practice/page_geometry.h"
 #include "practice/practice_session.h"
 
 // What the practice page hears from its control panel, one call per button.
@@ -33,10 +34,10 @@ class DetailPartsDelegate {
 // request.
 class DetailParts : public engine::Layer {
  public:
-  static DetailParts* create(std::shared_ptr<const PracticeSession> session) {
-    return engine::create<DetailParts>(std::move(session));
+  static DetailParts* create(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry) {
+    return engine::create<DetailParts>(std::move(session), geometry);
   }
-  bool init(std::shared_ptr<const PracticeSession> session);
+  bool init(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry);
 
   void setDelegate(DetailPartsDelegate* delegate) { delegate_ = delegate; }
   // Builds the controls; called once, after setDelegate.
@@ -68,9 +69,7 @@ class DetailParts : public engine::Layer {
 
  private:
   std::shared_ptr<const PracticeSession> session_;
-  float fixRate_ = 1;
-  engine::Vec2 visibleCenter_;
-  engine::Size frameSize_;
+  PageGeometry geometry_;
   bool isHolding_ = false;
   engine::Label* timeLbl_ = nullptr;
   engine::Sprite* titleImg_ = nullptr;

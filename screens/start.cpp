@@ -54,9 +54,7 @@ engine::Scene* Start::createScene() {
 engine::Size Start::scaleMeasure(engine::Size a, engine::Size b) { return ::scaleMeasure(a, b); }
 
 void Start::checkScreenSize() {
-  engine::Sprite* container = engine::Sprite::create("container.png");
-  const engine::Size measured = scaleMeasure(ScreenFit::current().visibleSize, container->contentSize());
-  SaveData::saveFloat(save_keys::screenScale(), measured.width);
+  SaveData::saveFloat(save_keys::screenScale(), ScreenFit::current().containerScale());
 }
 
 bool Start::init() {

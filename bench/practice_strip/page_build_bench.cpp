@@ -141,8 +141,9 @@ void BM_ThumbnailInk(benchmark::State& state) {
   Stage stage(1);
   const float pixelsPerPoint = 1080.0f / stage.director.visibleSize().width;
   const std::shared_ptr<const PracticeSession> session = PracticeSession::fromStore();
+  const PageGeometry geometry = PageGeometry::current();
   for (auto _ : state) {
-    ArchiveLayer* thumbnail = ArchiveLayer::create(session);
+    ArchiveLayer* thumbnail = ArchiveLayer::create(session, geometry);
     thumbnail->make(1);
     thumbnail->showInk(pixelsPerPoint);
     benchmark::DoNotOptimize(thumbnail->showInk(pixelsPerPoint));

@@ -22,7 +22,7 @@ struct Recorder : DetailPartsDelegate {
 class DetailPartsTest : public StripTest {
  protected:
   DetailParts* runPanel() {
-    parts_ = DetailParts::create(PracticeSession::fromStore());
+    parts_ = DetailParts::create(PracticeSession::fromStore(), PageGeometry::current());
     parts_->setDelegate(&recorder_);
     parts_->makeInterface();
     scene_ = engine::Scene::create();
