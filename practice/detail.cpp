@@ -237,7 +237,9 @@ void Detail::retry() {
     parts_->playSound("move.mp3");
     unschedule("timeUpdate");
     scheduleOnce([this](float dt) { load(dt); }, 0.5f, "load");
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    engine::log("practice: retry failed: %s; the page stays on this attempt", error.what());
+    restoreAfterFailure();
   }
 }
 
@@ -257,8 +259,16 @@ void Detail::clearCanvas() {
   try {
     resetAttempt();
     clearResult();
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    engine::log("practice: clearing the paper failed: %s", error.what());
+    restoreAfterFailure();
   }
+}
+
+void Detail::restoreAfterFailure() {
+  // A page left busy would ignore every button and touch from then on.
+  busy_ = false;
+  parts_->holding(false);
 }
 
 bool Detail::isClicked(int mode, engine::Vec2 location) {

@@ -99,6 +99,7 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   int extraCount() const;
   void resetAttempt();
   void clearResult();
+  void restoreAfterFailure();
 
   std::array<int, 4> drData_{};
   PageGeometry geometry_;

@@ -101,7 +101,7 @@ void Setting::makeResetBtn(int x, int y, const std::string& text, float fontSize
 
 void Setting::reset(engine::MenuItem* sender) {
   ModalLayer* dialog = ModalLayer::create();
-  dialog->setDelegete(this);
+  dialog->setDelegate(this);
   addChild(dialog, 1000);
   selectedPlayer = sender->tag();
   const std::string language = LocalizedString("language", "");
