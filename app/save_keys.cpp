@@ -1,4 +1,6 @@
 #include "app/save_keys.h"
+
+#include <vector>
 #include "app/records.h"
 
 #include <cstring>
@@ -69,6 +71,10 @@ const KeyPattern& patternOf(Key key) {
 }
 
 std::string format(Key key, std::initializer_list<int> arguments) {
+  return format(key, std::vector<int>(arguments));
+}
+
+std::string format(Key key, const std::vector<int>& arguments) {
   const KeyPattern& pattern = patternOf(key);
   if (arguments.size() != pattern.argumentCount) {
     engine::log("save key \"%s\" takes %zu arguments, not %zu", pattern.pattern, pattern.argumentCount,
