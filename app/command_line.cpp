@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/character_numbers.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -116,7 +117,7 @@ const std::vector<Flag>& flags() {
        }},
       {"--open-practice", "a character number from 1 to 150",
        [](const std::string& v, CommandLine& o) {
-         const auto number = numberWithin(v, 1, 150);
+         const auto number = numberWithin(v, kFirstCharacterNumber, kLastCharacterNumber);
          o.practiceCharacter = number.value_or(0);
          return number.has_value();
        }},

@@ -1,6 +1,7 @@
 #include "app/save_keys.h"
 
 #include <vector>
+#include "app/character_numbers.h"
 #include "app/records.h"
 
 #include <cstring>
@@ -18,7 +19,7 @@ bool expected(Argument argument, int value) {
     case Argument::Player:
       return value == kFirstPlayer || value == kSecondPlayer;
     case Argument::Character:
-      return value >= 1 && value <= 150;
+      return value >= kFirstCharacterNumber && value <= kLastCharacterNumber;
     case Argument::Attempt:
       return value >= 1;
     case Argument::Stroke:

@@ -15,7 +15,6 @@ constexpr engine::Color3 kCaptionColour{87, 87, 87};
 constexpr engine::Color3 kCounterColour{173, 146, 115};
 // The labels are rendered at twice their shown size and scaled down, for sharper glyphs.
 constexpr float kLabelScale = 0.5f;
-constexpr float kFadeSeconds = 0.5f;
 // Points between the banner and the paper on a 2:3 screen, per unit of fixRate.
 constexpr float kDesignRoom = 46;
 
@@ -156,5 +155,5 @@ void DetailParts::backMenu(engine::MenuItem*) {
   session_->storeLeftByBack();
   engine::Audio::instance().stopMusic(true);
   playSound(kClick);
-  engine::Director::instance().replaceScene(createMenuScene(), kFadeSeconds);
+  engine::Director::instance().replaceScene(createMenuScene(), kSceneFadeSeconds);
 }

@@ -53,8 +53,7 @@ float PageGeometry::stripWidth() const {
 engine::Vec2 PageGeometry::gridPoint(double qx, double qy) const {
   const double s = fit.fixRate;
   const double x = fit.visibleCenter.x - 118 * s + qx * 0.49 * s;
-  const double y =
-      fit.visibleCenter.y - 118 * s + (236 - qy * 0.49) * s + fit.visibleSize.height * 20.0 / 480;
+  const double y = fit.visibleCenter.y - 118 * s + (236 - qy * 0.49) * s + paperLiftPrecise();
   return {static_cast<float>(x), static_cast<float>(y)};
 }
 
@@ -62,7 +61,7 @@ engine::Vec2 PageGeometry::toGrid(engine::Vec2 location) const {
   const double s = fit.fixRate;
   if (s <= 0) return {};
   const double qx = (location.x - fit.visibleCenter.x + 118 * s) / (0.49 * s);
-  const double lifted = location.y - fit.visibleCenter.y + 118 * s - fit.visibleSize.height * 20.0 / 480;
+  const double lifted = location.y - fit.visibleCenter.y + 118 * s - paperLiftPrecise();
   const double qy = (236 - lifted / s) / 0.49;
   return {static_cast<float>(qx), static_cast<float>(qy)};
 }

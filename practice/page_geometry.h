@@ -30,7 +30,7 @@ struct PageGeometry {
 
   float fixRate() const { return fit.fixRate; }
   // How far the paper stands above the visible centre: H·20/480.
-  float paperLift() const { return fit.visibleSize.height * 20 / 480; }
+  float paperLift() const { return static_cast<float>(paperLiftPrecise()); }
   // Paper centre: the visible centre lifted by paperLift.
   engine::Vec2 paperCentre() const;
   float paperTop() const { return paperCentre().y + frameSize.height / 2; }
@@ -74,4 +74,6 @@ struct PageGeometry {
 
  private:
   engine::Size inkTargetExtent() const;
+  // paperLift in double precision, for the grid terms.
+  double paperLiftPrecise() const { return fit.visibleSize.height * 20.0 / 480; }
 };

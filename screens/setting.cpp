@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr float kFadeSeconds = 0.5f;
 constexpr const char* kFont = "Yu Mincho Demibold.ttf";
 // Texts are set at twice their size and shown at half, to stay sharp.
 constexpr float kTextScale = 0.5f;
@@ -124,7 +123,7 @@ void Setting::result() {
 void Setting::back(engine::MenuItem*) {
   NativeLauncher::showAd(true);
   engine::Audio::instance().playEffect("click.mp3", 1.0f, 0.0f, 1.0f);
-  engine::Director::instance().replaceScene(createTitleScene(), kFadeSeconds);
+  engine::Director::instance().replaceScene(createTitleScene(), kSceneFadeSeconds);
 }
 
 ModalLayer* Setting::openQuestion() const {
