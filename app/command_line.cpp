@@ -83,6 +83,11 @@ const std::vector<Flag>& flags() {
          o.help = true;
          return true;
        }},
+      {"--version", nullptr,
+       [](const std::string&, CommandLine& o) {
+         o.version = true;
+         return true;
+       }},
       {"--headless", nullptr,
        [](const std::string&, CommandLine& o) {
          o.headless = true;
@@ -153,7 +158,7 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
       return std::nullopt;
     }
   }
-  if (options.headless && options.script.empty() && !options.help) {
+  if (options.headless && options.script.empty() && !options.help && !options.version) {
     error = "--headless needs --script FILE";
     return std::nullopt;
   }
@@ -166,6 +171,7 @@ void printUsage(FILE* to) {
       "usage: tenarai [--screen WIDTHxHEIGHT | --screen PRESET] [--data DIR] [--assets DIR] [--lang CODE]\n"
       "       tenarai --headless --script FILE [--out DIR] [options above]\n"
       "  --open-practice N [--player 1|2]  open the practice page of character N (1 to 150) directly\n"
+      "  --version  print the name and version\n"
       "presets:");
   for (const auto& [name, size] : kPresets)
     std::fprintf(to, " %s (%dx%d)", name.c_str(), size.first, size.second);
