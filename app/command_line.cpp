@@ -171,11 +171,10 @@ void printUsage(FILE* to) {
       "usage: tenarai [--screen WIDTHxHEIGHT | --screen PRESET] [--data DIR] [--assets DIR] [--lang CODE]\n"
       "       tenarai --headless --script FILE [--out DIR] [options above]\n"
       "  --open-practice N [--player 1|2]  open the practice page of character N (1 to 150) directly\n"
-      "  --version  print the name and version\n"
       "presets:");
   for (const auto& [name, size] : kPresets)
     std::fprintf(to, " %s (%dx%d)", name.c_str(), size.first, size.second);
-  std::fprintf(to, "\n");
+  std::fprintf(to, "\n  --version  print the name and version\n");
 }
 
 std::optional<std::string> readScriptFile(const std::string& path, std::string& error) {
