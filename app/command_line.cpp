@@ -84,6 +84,11 @@ const std::vector<Flag>& flags() {
          o.help = true;
          return true;
        }},
+      {"--version", nullptr,
+       [](const std::string&, CommandLine& o) {
+         o.version = true;
+         return true;
+       }},
       {"--headless", nullptr,
        [](const std::string&, CommandLine& o) {
          o.headless = true;
@@ -154,7 +159,7 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
       return std::nullopt;
     }
   }
-  if (options.headless && options.script.empty() && !options.help) {
+  if (options.headless && options.script.empty() && !options.help && !options.version) {
     error = "--headless needs --script FILE";
     return std::nullopt;
   }
@@ -170,7 +175,7 @@ void printUsage(FILE* to) {
       "presets:");
   for (const auto& [name, size] : kPresets)
     std::fprintf(to, " %s (%dx%d)", name.c_str(), size.first, size.second);
-  std::fprintf(to, "\n");
+  std::fprintf(to, "\n  --version  print the name and version\n");
 }
 
 std::optional<std::string> readScriptFile(const std::string& path, std::string& error) {
