@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "app/records.h"
@@ -126,6 +128,9 @@ int PracticeSession::recordAttempt(int score) {
 void PracticeSession::writeAttemptRecords(int attempt, int score) const {
   SaveData::saveInt(save_keys::attemptScore(player_, character_, attempt), score);
   SaveData::saveInt(save_keys::attemptCount(player_, character_), attempt);
+  // Seconds fit the store's 32-bit integers until 2038.
+  SaveData::saveInt(save_keys::attemptTime(player_, character_, attempt),
+                    static_cast<std::int32_t>(std::time(nullptr)));
   const std::string best = save_keys::bestScore(player_, character_);
   if (score > SaveData::loadInt(best)) SaveData::saveInt(best, score);
   for (int i = 0; i < strokeCount_; ++i)

@@ -71,7 +71,7 @@ class PracticeSession {
   engine::Vec2 touchStart() const { return touchStart_; }
 
   // Stores the judged attempt as the next attempt number in one transaction:
-  // its score, the count, the best score and its missed and passed points.
+  // its score, the count, the best score, the time and its missed and passed points.
   // Returns the attempt number.
   int recordAttempt(int score);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "app/save_data.h"
 #include "app/save_keys.h"
 #include "chardata/app_data.h"
@@ -35,8 +37,13 @@ TEST_F(PracticeSessionTest, AStoredPlayerOfTwoCountsTheSameAttemptsOnThePageAndI
 
   untilWriting();
   const auto data = AppData::create()->loadPoint(kHiraganaKu, 0);
+  const std::time_t before = std::time(nullptr);
   stroke({grid(data[0], data[1]), grid(data[2], data[3])});
   untilJudged();
+  // The attempt's time is stored with it, in whole seconds since 1970.
+  EXPECT_GE(stored(keys::attemptTime(1, kHiraganaKu, 3)), before);
+  EXPECT_LE(stored(keys::attemptTime(1, kHiraganaKu, 3)), std::time(nullptr));
+  EXPECT_EQ(stored(keys::attemptTime(1, kHiraganaKu, 2)), 0);
   EXPECT_EQ(detail()->attemptCount(), 3);
   EXPECT_EQ(detail()->archiveStrip()->thumbnailCount(), 3);
   EXPECT_EQ(stored(keys::attemptCount(1, kHiraganaKu)), 3);
