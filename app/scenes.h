@@ -9,6 +9,11 @@ engine::Scene* createTitleScene();     // screens/start.cpp
 engine::Scene* createMenuScene();      // screens/menu_page.cpp
 engine::Scene* createSettingsScene();  // screens/setting.cpp
 engine::Scene* createPracticeScene();  // practice/detail.cpp
+// The practice page showing a stored attempt, as a tap on its thumbnail would.
+engine::Scene* createPracticeSceneShowing(int attempt);  // practice/detail.cpp
+// One player's record book (1 or -130), and one character's page of it.
+engine::Scene* createRecordBookScene(int player);                 // screens/record_book_page.cpp
+engine::Scene* createRecordPageScene(int player, int character);  // screens/record_character_page.cpp
 
 // How long one screen fades into the next.
 inline constexpr float kSceneFadeSeconds = 0.5f;

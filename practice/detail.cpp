@@ -46,6 +46,13 @@ std::string formatted(const char* pattern, int a, int b) {
 
 engine::Scene* createPracticeScene() { return Detail::createScene(); }
 
+engine::Scene* createPracticeSceneShowing(int attempt) {
+  engine::Scene* scene = Detail::createScene();
+  for (engine::Node* child : scene->children())
+    if (auto* page = dynamic_cast<Detail*>(child)) page->showStoredAttemptFirst(attempt);
+  return scene;
+}
+
 engine::Scene* Detail::createScene() {
   engine::Scene* scene = engine::Scene::create();
   Detail* layer = Detail::create();
@@ -434,6 +441,13 @@ void Detail::loadArchive(int attempt) {
   canvas_->stopAllActions();
   canvas_->runAction(engine::MoveTo::create(0.3f, {kPageOff, 0}));
   scheduleOnce([this](float dt) { load(dt); }, 0.3f, "load");
+}
+
+void Detail::showStoredAttemptFirst(int attempt) {
+  if (attempt < 1 || attempt > session_->attemptCount()) return;
+  // The page's first load, already scheduled, then shows it instead of opening an attempt.
+  selectedArchive_ = attempt;
+  viewingArchive_ = true;
 }
 
 void Detail::makeArchive(float) {

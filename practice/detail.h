@@ -71,6 +71,8 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
 
   // Stored attempts.
   void loadArchive(int attempt);
+  // Called before the page first shows: it opens on that stored attempt.
+  void showStoredAttemptFirst(int attempt);
   void makeArchive(float dt);
   void updateArchive();
 

@@ -28,6 +28,7 @@ CharacterRecord CharacterRecord::build(const engine::KeyValueStore& store, int p
       record.best = attempt;
     }
     const std::string text = stored.verdicts(character, attempt);
+    if (!text.empty()) ++record.judged;
     std::string_view rest = text;
     for (int stroke = 0; !rest.empty(); ++stroke) {
       const std::size_t space = rest.find(' ');

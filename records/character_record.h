@@ -32,6 +32,8 @@ struct CharacterRecord {
   // The stroke and fault most often found in the stored verdicts; among
   // equals, the earlier stroke, then the fault named first by the judge.
   std::optional<Mistake> mistake;
+  // Attempts with stored verdicts: those judged stroke by stroke.
+  int judged = 0;
   RecordDamage damage;
 
   // `strokes` is the character's stroke count: verdict words past it are ignored.
