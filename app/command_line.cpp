@@ -70,6 +70,8 @@ struct Flag {
   // Null for a flag without a value.
   const char* valueMeaning;
   std::function<bool(const std::string& value, CommandLine& options)> apply;
+  // The value may be left out: it is taken only when the next argument is no option.
+  bool valueOptional = false;
 };
 
 const std::vector<Flag>& flags() {
@@ -126,6 +128,15 @@ const std::vector<Flag>& flags() {
          o.practiceCharacter = number.value_or(0);
          return number.has_value();
        }},
+      {"--open-records", "a character number from 1 to 150 (or nothing, for the whole book)",
+       [](const std::string& v, CommandLine& o) {
+         o.openRecords = true;
+         if (v.empty()) return true;
+         const auto number = numberWithin(v, kFirstCharacterNumber, kLastCharacterNumber);
+         o.recordsCharacter = number.value_or(0);
+         return number.has_value();
+       },
+       true},
       {"--player", "1 or 2",
        [](const std::string& v, CommandLine& o) {
          const auto number = numberWithin(v, 1, 2);
@@ -149,11 +160,13 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
       error = "unknown option '" + arg.substr(0, 64) + "'";
       return std::nullopt;
     }
-    if (flag->valueMeaning && i + 1 == argc) {
+    const bool valueGiven = i + 1 < argc && argv[i + 1][0] != '-';
+    if (flag->valueMeaning && !flag->valueOptional && i + 1 == argc) {
       error = arg + " needs " + flag->valueMeaning;
       return std::nullopt;
     }
-    const std::string value = flag->valueMeaning ? argv[++i] : "";
+    const bool takesValue = flag->valueMeaning && (!flag->valueOptional || valueGiven);
+    const std::string value = takesValue ? argv[++i] : "";
     if (!flag->apply(value, options)) {
       error = "bad " + arg + " '" + value.substr(0, 64) + "': give " + flag->valueMeaning;
       return std::nullopt;
@@ -172,6 +185,7 @@ void printUsage(FILE* to) {
       "usage: tenarai [--screen WIDTHxHEIGHT | --screen PRESET] [--data DIR] [--assets DIR] [--lang CODE]\n"
       "       tenarai --headless --script FILE [--out DIR] [options above]\n"
       "  --open-practice N [--player 1|2]  open the practice page of character N (1 to 150) directly\n"
+      "  --open-records [N] [--player 1|2]  open the record book, or character N's page of it, directly\n"
       "presets:");
   for (const auto& [name, size] : kPresets)
     std::fprintf(to, " %s (%dx%d)", name.c_str(), size.first, size.second);

@@ -21,6 +21,9 @@ struct CommandLine {
   std::optional<std::string> language;
   // --open-practice: the character whose practice page opens first; 0 for the splash.
   int practiceCharacter = 0;
+  // --open-records: the record book opens first; with a character number, that character's page of it.
+  bool openRecords = false;
+  int recordsCharacter = 0;
   int player = 1;
 };
 

@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     }
     if (!claimDataDirectory(lock)) return 2;
     if (options->practiceCharacter != 0) openPracticeFirst(options->player, options->practiceCharacter);
+    if (options->openRecords) openRecordsFirst(options->player, options->recordsCharacter);
     nativeApplicationInit();
     return engine::runInWindow(*gameApp(), {"Tenarai", options->width, options->height});
   }
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
   std::error_code ignored;
   std::filesystem::create_directories(options->outputDirectory, ignored);
   if (options->practiceCharacter != 0) openPracticeFirst(options->player, options->practiceCharacter);
+  if (options->openRecords) openRecordsFirst(options->player, options->recordsCharacter);
 
   nativeApplicationInit();
   engine::HeadlessDriver driver(options->width, options->height);

@@ -20,6 +20,7 @@
 #include "engine/text/label.h"
 #include "screens/full_screen_picture.h"
 #include "screens/link_address.h"
+#include "screens/record_book_button.h"
 #include "screens/web_view.h"
 
 namespace {
@@ -137,6 +138,9 @@ void Start::makeInterface() {
   engine::Menu* settingsMenu = engine::Menu::create({settings});
   settingsMenu->setPosition(0, 0);
   addChild(settingsMenu, 1, 70);
+  addChild(makeRecordBookButtons(settings->position(), screen.fixRate,
+                                 [this](int player) { openRecordBook(player); }),
+           1);
 
   engine::Sprite* panel = engine::Sprite::create("link/linkBG.png");
   panel->setPosition(origin.x + visible.width / 2, origin.y + visible.height - 10 * fixRate);
@@ -226,6 +230,14 @@ void Start::openSetting(engine::MenuItem*) {
   engine::Scene* settings = createSettingsScene();
   playClick();
   engine::Director::instance().replaceScene(settings, kSceneFadeSeconds);
+}
+
+void Start::openRecordBook(int player) {
+  if (!menuEnabled) return;
+  menuEnabled = false;
+  NativeLauncher::showAd(false);
+  playClick();
+  engine::Director::instance().replaceScene(createRecordBookScene(player), kSceneFadeSeconds);
 }
 
 void Start::linkSelect(engine::MenuItem* sender) {

@@ -28,6 +28,8 @@ class Start : public engine::Layer {
   void menuSelect(engine::MenuItem* sender);
   void openSetting(engine::MenuItem* sender);
   void linkSelect(engine::MenuItem* sender);
+  // A record-book button: that player's (1 or −130) book.
+  void openRecordBook(int player);
   // The back key: closes the topmost link overlay, or else ends the process.
   void onKeyReleased(engine::Key key);
 
