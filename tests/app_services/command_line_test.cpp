@@ -30,6 +30,8 @@ TEST(CommandLine, BadFlagsGetOneMessage) {
       {{"--data", ""}, "bad --data '': give a directory name"},
       {{"--fast"}, "unknown option '--fast'"},
       {{"--headless"}, "--headless needs --script FILE"},
+      {{"--open-records", "151"},
+       "bad --open-records '151': give a character number from 1 to 150 (or nothing, for the whole book)"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -52,6 +54,30 @@ TEST(CommandLine, GoodFlagsAreTaken) {
   EXPECT_EQ(options->outputDirectory, "o");
   ASSERT_TRUE(parse({"--screen", "tablet-3x4"}, error).has_value());
   EXPECT_EQ(parse({"--screen", "tablet-3x4"}, error)->width, 1536);
+}
+
+// The record book's character is optional: an option after it is no number of it.
+TEST(CommandLine, TheRecordBookOpensWithOrWithoutACharacter) {
+  const struct {
+    std::vector<const char*> args;
+    int character, player;
+  } cases[] = {
+      {{"--open-records"}, 0, 1},
+      {{"--open-records", "--player", "2"}, 0, 2},
+      {{"--open-records", "12", "--player", "2"}, 12, 2},
+      {{"--player", "2", "--open-records", "150"}, 150, 2},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto options = parse(c.args, error);
+    ASSERT_TRUE(options.has_value()) << error;
+    EXPECT_TRUE(options->openRecords);
+    EXPECT_EQ(options->recordsCharacter, c.character);
+    EXPECT_EQ(options->player, c.player);
+    EXPECT_EQ(options->practiceCharacter, 0);
+  }
+  std::string error;
+  EXPECT_FALSE(parse({"--screen", "640x960"}, error)->openRecords);
 }
 
 TEST(CommandLine, ScriptFilesMustBeSmallRegularFiles) {
