@@ -41,8 +41,8 @@ bool particleEndsPhrase(char32_t particle, char32_t next) {
 // Polite and past endings of verbs: a line neither starts with one nor breaks
 // inside one, so でした stays whole after 開けません.
 bool inWordEnding(const std::u32string& text, std::size_t i) {
-  static const std::u32string kEndings[] = {U"ませんでした", U"ました", U"ません", U"でした", U"ます", U"です",
-                                            U"ください"};
+  static const std::u32string kEndings[] = {U"ませんでした", U"ました", U"ません",  U"でした",
+                                            U"ます",         U"です",   U"ください"};
   for (const std::u32string& ending : kEndings) {
     const std::size_t first = i + 1 >= ending.size() ? i + 1 - ending.size() : 0;
     for (std::size_t start = first; start <= i; ++start)

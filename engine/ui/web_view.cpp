@@ -60,6 +60,11 @@ void WebView::layoutPanel() {
   message_->setPosition(size.width / 2, size.height / 2);
 }
 
+void WebView::setPanelTexts(std::string opened, std::string failed) {
+  openedText_ = std::move(opened);
+  failedText_ = std::move(failed);
+}
+
 void WebView::loadURL(const std::string& address) {
   address_ = address;
   if (shouldStart_ && !shouldStart_(this, address)) return;
@@ -71,10 +76,10 @@ void WebView::loadURL(const std::string& address) {
     opened = backend().open(address, error);
   }
   if (opened) {
-    message_->setString("Opened in your browser:\n" + address);
+    message_->setString(openedText_ + "\n" + address);
   } else {
     log("web view: cannot open the page (%s)", error.c_str());
-    message_->setString("This page cannot be shown.");
+    message_->setString(failedText_);
   }
   layoutPanel();
   reports_.push_back({opened, address});

@@ -49,6 +49,9 @@ class WebView : public Node {
   static void setBackend(std::shared_ptr<WebBackend> backend);
   static WebBackend& backend();
 
+  // What the panel says when the page opened (followed by its address) and
+  // when it could not; the game gives them in its language. Set before loadURL.
+  void setPanelTexts(std::string opened, std::string failed);
   void loadURL(const std::string& address);
   const std::string& address() const { return address_; }
 
@@ -68,6 +71,8 @@ class WebView : public Node {
   Loaded finished_;
   Loaded failed_;
   Label* message_ = nullptr;
+  std::string openedText_ = "Opened in your browser:";
+  std::string failedText_ = "This page cannot be shown.";
   // Loads not yet reported: whether the page opened, and its address.
   std::vector<std::pair<bool, std::string>> reports_;
 };

@@ -28,7 +28,8 @@ GRADE2 = (
 # Texts the screens set in this font, and a few the dialogs and notices use.
 SCREEN_TEXTS = (
     "ひらがな カタカナ 基本となる漢字 残り 設定 基本設定 プレイヤー1のスコアのリセット プレイヤー2のスコアのリセット 戻る "
-    "プレイヤーの記録を消しますか？ Playストアにジャンプしました 手習 "
+    "プレイヤーの記録を消しますか？ 記録を消しました Playストアにジャンプしました Playストアのページを開けませんでした "
+    "ブラウザで開きました： このページは表示できません。 手習 "
 )
 
 
