@@ -18,9 +18,7 @@ class TitleTest : public ScreenTest {
  protected:
   Start* showTitle() { return show<Start>(Start::createScene()); }
 
-  static float barLength(Start* title, int tag) {
-    return static_cast<engine::Sprite*>(title->childByTag(tag))->textureRect().size.width;
-  }
+  static float barLength(Start* title, int tag) { return title->childByTag(tag)->contentSize().width; }
   static std::string label(Start* title, int tag) {
     return static_cast<engine::Label*>(title->childByTag(tag))->string();
   }
@@ -109,8 +107,8 @@ TEST_F(TitleTest, BarsAre176UnitsAtTenThousandAndFullRecordsEndAtTheScreensEdge)
     }
     Start* title = showTitle();
     const ScreenFit fit = ScreenFit::current();
-    auto* first = static_cast<engine::Sprite*>(title->childByTag(1));
-    EXPECT_FLOAT_EQ(first->textureRect().size.width, 176) << width;
+    engine::Node* first = title->childByTag(1);
+    EXPECT_FLOAT_EQ(first->contentSize().width, 176) << width;
     EXPECT_FLOAT_EQ(first->scaleX(), fit.fixRate);
     EXPECT_FLOAT_EQ(first->scaleY(), fit.fixRate * 1.2f);
     const engine::Rect full = title->childByTag(3)->boundingBox();

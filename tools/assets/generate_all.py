@@ -3,6 +3,7 @@
 import time
 
 import backgrounds
+import bars
 import buttons
 import digits
 import font
@@ -16,6 +17,7 @@ STEPS = [
     ("backgrounds", backgrounds.generate),
     ("paper and marks", paper_parts.generate),
     ("buttons and panels", buttons.generate),
+    ("progress bars", bars.generate),
     ("stamps", stamps.generate),
     ("score digits", digits.generate),
     ("particle bursts", particles.generate),
