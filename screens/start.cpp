@@ -30,6 +30,9 @@ constexpr int kCharacterSlots = 150;
 constexpr int kHighestScore = 100;
 constexpr double kBarUnitsPerPoint = 0.0176;
 constexpr float kDesignHeight = 480;
+// The visible height of a 3:4 screen, the squattest the game is laid out for
+// (less a hair for rounding).
+constexpr float kShortestUprightHeight = 320.0f * 4 / 3 - 0.01f;
 constexpr const char* kFont = "Yu Mincho Demibold.ttf";
 // The colours of the two player buttons' numbers: vermilion and indigo.
 constexpr engine::Color3 kFirstPlayerColour{199, 55, 47};
@@ -102,13 +105,16 @@ void Start::sumTotals() {
   }
 }
 
+bool Start::fitsUpright() const { return screen.visibleSize.height >= kShortestUprightHeight; }
+
 engine::Vec2 Start::placeLow(int x, int y) const {
   engine::Vec2 point = fixPoint(x, y);
-  // Squeezed to a shorter visible height, the second player's button would
-  // leave the screen and overlap the first: there the group keeps its design
-  // distances from the visible bottom.
-  if (screen.visibleSize.height < kDesignHeight) point.y = screen.visibleOrigin.y + static_cast<float>(y);
+  if (!fitsUpright()) point.y = screen.visibleOrigin.y + static_cast<float>(y);
   return point;
+}
+
+float Start::lowScale() const {
+  return fitsUpright() ? std::min(1.0f, screen.visibleSize.height / kDesignHeight) : 1.0f;
 }
 
 float Start::panelScaleAbove(const engine::Sprite& background, const engine::Sprite& panel) const {
@@ -133,11 +139,13 @@ void Start::makeInterface() {
   engine::MenuItemImage* player1 = engine::MenuItemImage::create("startBtn1.png", "startBtn1.png", select);
   engine::MenuItemImage* player2 = engine::MenuItemImage::create("startBtn2.png", "startBtn2.png", select);
   player1->setPosition(placeLow(50, 93));
+  player1->setScale(lowScale());
   player1->setTag(201);
   engine::Menu* players = engine::Menu::create({player1});
   players->setPosition(0, 0);
   addChild(players, 1, 100);
   player2->setPosition(placeLow(50, 50));
+  player2->setScale(lowScale());
   // Adding with a tag gives the item that tag: the second player is 70 − 200 =
   // −130 from here on, the number every stored record of that player uses.
   players->addChild(player2, 1, 70);
@@ -145,6 +153,7 @@ void Start::makeInterface() {
   engine::MenuItemImage* settings = engine::MenuItemImage::create(
       "icon-setting.png", "icon-setting.png", [this](engine::MenuItem* item) { openSetting(item); });
   settings->setPosition(placeLow(70, 150));
+  settings->setScale(lowScale());
   settings->setTag(203);
   engine::Menu* settingsMenu = engine::Menu::create({settings});
   settingsMenu->setPosition(0, 0);
@@ -163,7 +172,7 @@ void Start::makeInterface() {
   engine::MenuItemImage* maker =
       engine::MenuItemImage::create("link/icon-sorvin.png", "link/icon-sorvin.png", link);
   maker->setPosition(placeLow(40, 150));
-  maker->setScale(storedScale * 0.9f);
+  maker->setScale(storedScale * 0.9f * lowScale());
   maker->setTag(0);
   engine::Menu* makerMenu = engine::Menu::create({maker});
   makerMenu->setPosition(0, 0);

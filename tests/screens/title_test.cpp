@@ -117,6 +117,22 @@ TEST_F(TitleTest, BarsAre176UnitsAtTenThousandAndFullRecordsEndAtTheScreensEdge)
   }
 }
 
+// Upright screens down to 3:4, tablets included, place the lower group by fixPoint.
+TEST_F(TitleTest, TheLowerGroupStandsAtFixPointOnPhonesAndTablets) {
+  struct Case {
+    int width, height;
+    engine::Vec2 player1;
+  };
+  for (const Case& c : {Case{640, 960, {50, 93}}, Case{1080, 1920, {67.1875f, 115.96875f}},
+                        Case{1536, 2048, {50, 82.6667f}}}) {
+    launch(c.width, c.height);
+    Start* title = showTitle();
+    const engine::Vec2 at = itemWithTag(title, 201)->position();
+    EXPECT_NEAR(at.x, c.player1.x, 1e-3) << c.width << "x" << c.height;
+    EXPECT_NEAR(at.y, c.player1.y, 1e-3) << c.width << "x" << c.height;
+  }
+}
+
 TEST_F(TitleTest, BothPlayerButtonsShowWholeAndApartOnEveryScreen) {
   for (const auto& [width, height] :
        {std::pair{640, 960}, {1080, 1920}, {1536, 2048}, {1000, 1000}, {1920, 1080}}) {
