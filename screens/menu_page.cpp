@@ -75,6 +75,8 @@ bool MenuPage::init() {
   makeInterface();
   setMenu();
   setTitle();
+  if (SaveData::loadInt(save_keys::leftByBack()) != 0)
+    showCharacter(SaveData::loadInt(save_keys::character()));
   listenForBackKey();
   NativeLauncher::showAd(true);
   return true;
@@ -183,6 +185,27 @@ void MenuPage::setMenu() {
   ScrollViewController* scrollController = ScrollViewController::create();
   scrollController->setTarget(pScrollView);
   addChild(scrollController, 2, kControllerTag);
+}
+
+// Back from a practice page the list shows the character just played, where
+// the player left it: as it stood when tapped, it is in view already at the
+// top of the list, or else it comes back to the middle of the window.
+void MenuPage::showCharacter(int n) {
+  if (n < 1 || n > kGroups * kRows * kVowels) return;
+  const int g = (n - 1) / 50, v = (n - 1) % kVowels;
+  // As setMenu places it: the cursor steps down a block per group, then the
+  // group's own shift.
+  const float cellY =
+      (650 - 220 * static_cast<float>(g) - 35 * static_cast<float>(v)) * fixRate + blockShift(g, fixRate);
+  const float halfCell = 35 * fixRate / 2;
+  const engine::Node* banner = childByTag(kBannerTag);
+  const float windowTop =
+      banner ? banner->boundingBox().minY() - pScrollView->position().y : pScrollView->viewSize().height;
+  const float top = pScrollView->containerPosition().y;
+  const float shown = top + cellY;
+  if (shown - halfCell >= 0 && shown + halfCell <= windowTop) return;
+  const float centred = std::clamp(windowTop / 2 - cellY, pScrollView->minimumPosition().y, 0.0f);
+  pScrollView->setContainerPosition({pScrollView->containerPosition().x, centred});
 }
 
 void MenuPage::setScore(int r, int v, int g) {

@@ -170,6 +170,34 @@ TEST_F(MenuPageTest, EveryCellScrollsFullyIntoViewBelowTheBannerOnEveryScreen) {
   }
 }
 
+// Back from a practice page the character just played is in view, whole,
+// below the banner; a character already in view at the top keeps the list at
+// its top, and coming from the title always does.
+TEST_F(MenuPageTest, BackFromAPracticePageTheCharacterJustPlayedIsInView) {
+  struct Case {
+    int character;
+    bool fromPractice;
+    bool atTop;
+  };
+  for (const Screen& screen : kScreens) {
+    for (const Case& c :
+         {Case{95, true, false}, Case{53, true, false}, Case{1, true, true}, Case{95, false, true}}) {
+      SCOPED_TRACE(name(screen) + " character " + std::to_string(c.character));
+      useScreen(screen.width, screen.height);
+      SaveData::saveInt(save_keys::character(), c.character);
+      SaveData::saveInt(save_keys::leftByBack(), c.fromPractice ? 1 : 0);
+      MenuPage* page = openMenu();
+      engine::ScrollView* view = page->scrollView();
+      EXPECT_EQ(view->containerPosition().y == view->minimumPosition().y, c.atTop);
+      if (!c.fromPractice) continue;
+      const engine::Rect box = worldBox(buttonsOf(page).at(c.character));
+      const float bannerBottom = worldBox(page->childByTag(MenuPage::kBannerTag)).minY();
+      EXPECT_GE(box.minY(), worldBox(view).minY());
+      EXPECT_LE(box.maxY(), bannerBottom + 1);
+    }
+  }
+}
+
 TEST_F(MenuPageTest, ACellShowsTheStampOfItsLatestAttemptForTheCurrentPlayer) {
   struct Seed {
     int player, character;
