@@ -25,6 +25,10 @@ namespace {
 constexpr int kGroups = 3, kRows = 10, kVowels = 5;
 constexpr const char* kHeadingFont = "Yu Mincho Demibold.ttf";
 constexpr float kFade = 0.5f;
+// The longer side of a character's ink: its share of the cell's width, and the
+// share of the picture's side that the asset generator fits it to.
+constexpr float kInkOfCell = 0.8f;
+constexpr float kInkOfPicture = 0.9f;
 
 // The kana table has no characters in these places of the ya and wa rows.
 bool isEmptyCell(int r, int v, int g) { return g != 1 && (r == 7 || r == 9) && (v == 1 || v == 3); }
@@ -149,11 +153,6 @@ void MenuPage::setMenu() {
         const int n = characterNumber(r, v, g);
         const Vec2 cell{startPoint.x, startPoint.y - 35 * s * v + blockShift(g, s)};
 
-        engine::Sprite* picture = engine::Sprite::create("character/ca" + std::to_string(n) + ".png");
-        picture->setScale(charScale);
-        picture->setPosition(cell);
-        layer->addChild(picture, 10, v + 1);
-
         MyButton* button = MyButton::create();
         button->loadTextures("square.png", "square.png", "");
         button->setPosition(cell);
@@ -161,6 +160,15 @@ void MenuPage::setMenu() {
         button->setTouchEnabled(true);
         button->addTouchEventListener(
             [this](engine::Button* sender, engine::Button::TouchEvent event) { goDetail(sender, event); });
+
+        engine::Sprite* picture = engine::Sprite::create("character/ca" + std::to_string(n) + ".png");
+        // The pictures hold each character's ink fitted to the same share of
+        // their side, so one size for all sets the ink evenly in the cells.
+        const float side = picture->contentSize().width;
+        const float tile = button->boundingBox().size.width;
+        picture->setScale(side > 0 && tile > 0 ? kInkOfCell * tile / (kInkOfPicture * side) : charScale);
+        picture->setPosition(cell);
+        layer->addChild(picture, 10, v + 1);
         layer->addChild(button, 1);
 
         setScore(r, v, g);

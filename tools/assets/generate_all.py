@@ -5,6 +5,7 @@ import time
 import backgrounds
 import bars
 import buttons
+import characters
 import digits
 import font
 import paper_parts
@@ -20,6 +21,7 @@ STEPS = [
     ("progress bars", bars.generate),
     ("stamps", stamps.generate),
     ("score digits", digits.generate),
+    ("character pictures", characters.generate),
     ("particle bursts", particles.generate),
     ("font", font.generate),
     ("sounds", sounds.generate),
