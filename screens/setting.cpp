@@ -14,6 +14,7 @@
 #include "engine/core/director.h"
 #include "engine/platform/log.h"
 #include "engine/text/label.h"
+#include "screens/brush_bar.h"
 #include "screens/full_screen_picture.h"
 
 namespace {
@@ -70,6 +71,12 @@ bool Setting::init() {
   auto x = [](float value) { return static_cast<int>(value); };
   makeText(x(ox + screen.visibleSize.width / 2), x(vh - 45 * screenScale),
            LocalizedString("settings", "Settings"), 44 * fixRate, 1);
+  // Under the title a stroke of the teacher's red, as under the game's name.
+  const float strokeLength = 120 * fixRate;
+  engine::Node* stroke = makeBrushBar(strokeLength, 3 * fixRate, kTeachersRed);
+  stroke->setPosition(ox + (screen.visibleSize.width - strokeLength) / 2,
+                      vh - 45 * screenScale - 16 * fixRate);
+  addChild(stroke, 1);
   makeText(x(ox + 15 * fixRate), x(vh - 100 * screenScale), LocalizedString("settings_general", "General"),
            30 * fixRate, 0);
   makeResetBtn(x(ox + 15 * fixRate), x(vh - 150 * screenScale),
