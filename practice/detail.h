@@ -11,6 +11,7 @@
 #include "practice/canvas_layer.h"
 #include "practice/detail_parts.h"
 #include "practice/page_geometry.h"
+#include "practice/page_layout.h"
 #include "practice/score_tally.h"
 
 // The practice page: one character per page, written once per attempt. It
@@ -62,7 +63,8 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   void judge();
   void makeStamp(float initialScale, engine::Vec2 position);
   void showScore(float dt);
-  void makeScore(int digit, float x, int tag);
+  // Digit `index` (from the left) of a score of `digits` digits.
+  void makeScore(int digit, int index, int digits, int tag);
   void showPartical(float dt);
   void showInterAd(float dt);
 
@@ -98,6 +100,7 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
 
   std::array<int, 4> drData_{};
   PageGeometry geometry_;
+  PageLayout layout_;
   engine::Size retryBtnSize_;
   int stripWidth_ = 0;
   engine::Ptr<AppData> appData_;
