@@ -66,11 +66,6 @@ bool Detail::init() {
   setScale(PageGeometry::pageScale());
   if (engine::Sprite* retryButton = engine::Sprite::create("saikaiBtn.png"))
     retryBtnSize_ = retryButton->contentSize();
-  const ScreenFit& fit = geometry_.fit;
-  const float s = fit.fixRate;
-  stripWidth_ =
-      static_cast<int>(fit.visibleSize.width - (fit.visibleOrigin.x + (fit.visibleSize.width * 20 / 320) * s +
-                                                retryBtnSize_.width / 2));
 
   playerNo_ = SaveData::loadInt(save_keys::player()) == kSecondPlayer ? kSecondPlayer : kFirstPlayer;
   const int stored = SaveData::loadInt(save_keys::character());
@@ -127,7 +122,8 @@ void Detail::resetPage(float targetX) {
   archiveStrip_->setAnchorPoint({0, 0});
   archiveStrip_->setPosition(0, 0);
   // Tall enough for the thumbnails' stamps and digits, which rise above the Rh + 20 the strip scrolls in.
-  const engine::Size window{static_cast<float>(stripWidth_), layout_.strip.size.height};
+  // From the retry button to the visible right edge, whole on the screen.
+  const engine::Size window = layout_.strip.size;
   archiveView_ = engine::ScrollView::create(window, archiveStrip_);
   archiveView_->setPosition(layout_.strip.origin);
   archiveView_->setDirection(engine::ScrollView::Direction::Horizontal);

@@ -102,7 +102,6 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   PageGeometry geometry_;
   PageLayout layout_;
   engine::Size retryBtnSize_;
-  int stripWidth_ = 0;
   engine::Ptr<AppData> appData_;
   engine::ScrollView* archiveView_ = nullptr;
   CanvasLayer* canvas_ = nullptr;

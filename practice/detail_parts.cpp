@@ -87,7 +87,9 @@ void DetailParts::makeInterface() {
 
   // Count, model and score share the band between banner and paper; where it
   // is low (3:4) the count's text shrinks to it.
-  const float textScale = kLabelScale * layout.caption.size.height / (13 * fixRate_);
+  const float room = std::max(0.0f, layout.band.size.height - 6 * fixRate_);
+  const float counterHeight = centredLabel("88", 40 * fixRate_, kCounterColour, {})->contentSize().height;
+  const float textScale = counterHeight > 0 ? std::min(kLabelScale, room / counterHeight) : kLabelScale;
   captionLbl_ = centredLabel("残り", 26 * fixRate_, kCaptionColour, centreOf(layout.caption));
   captionLbl_->setScale(textScale);
   addChild(captionLbl_, 1);
