@@ -12,6 +12,7 @@
 #include "engine/sprite/sprite.h"
 #include "engine/text/label.h"
 #include "engine/ui/menu.h"
+#include "practice/archive_layer.h"
 #include "tests/practice/practice_fixture.h"
 
 namespace {
@@ -118,6 +119,22 @@ TEST_F(PageLayoutTest, NothingCoversAnythingElseOnAnyScreenShape) {
     ASSERT_GE(page.size(), 9u);
     EXPECT_NE(std::find_if(page.begin(), page.end(), [](const Part& p) { return p.name == "score"; }),
               page.end());
+    // Each thumbnail's marks (its stamp, its score) stay inside its frame.
+    int thumbnails = 0;
+    for (const engine::Node* child : detail()->archiveView()->container()->children()) {
+      const auto* thumbnail = dynamic_cast<const ArchiveLayer*>(child);
+      if (!thumbnail) continue;
+      ++thumbnails;
+      // The frame is made first, the marks last, above the paper's ink.
+      ASSERT_FALSE(thumbnail->children().empty());
+      const engine::Rect frame = worldBox(thumbnail->children().front());
+      const int marks = thumbnail->children().back()->localZOrder();
+      for (const engine::Node* part : thumbnail->children()) {
+        if (part->localZOrder() != marks) continue;
+        EXPECT_TRUE(inside(frame, worldBox(part))) << "thumbnail mark " << describe(worldBox(part));
+      }
+    }
+    EXPECT_GE(thumbnails, 1);
     for (std::size_t i = 0; i < page.size(); ++i) {
       EXPECT_TRUE(inside(visible, page[i].box)) << page[i].name << " " << describe(page[i].box);
       EXPECT_GT(page[i].box.size.width, 0) << page[i].name;
