@@ -26,6 +26,8 @@ constexpr int kSecondsPerStroke = 5;
 constexpr double kMissRadius = 29.4;
 constexpr double kFarMissRadius = 93.1;
 constexpr float kTickRadius = 40;
+// Height above the visible centre, per unit of fixRate, of the shown score and the stamp beside it.
+constexpr float kScoreRise = 150;
 constexpr float kTapSlop = 10;
 // Frames of each digit's animation, digits 0 to 9.
 constexpr std::array<int, 10> kDigitFrames = {5, 4, 5, 5, 6, 6, 4, 5, 5, 5};
@@ -182,7 +184,7 @@ void Detail::load(float) {
   canvas_->loadArchive();
   const ScreenFit& fit = geometry_.fit;
   makeStamp(0, {fit.visibleCenter.x + geometry_.frameSize.width / 2 - fit.visibleOrigin.x,
-                fit.visibleCenter.y + fit.fixRate * 150});
+                fit.visibleCenter.y + fit.fixRate * kScoreRise});
   scheduleOnce([this](float dt) { showScore(dt); }, 1.0f, "showScore");
   // The guide can be toggled on a stored attempt as on a fresh one.
   canvas_->getGuideMenu()->setVisible(true);
@@ -337,6 +339,10 @@ void Detail::scoreUpdate(engine::Vec2 location, int px, int py) {
   const double s = geometry_.fixRate();
   const float d = geometry_.distanceToGrid(location, px, py);
   if (d > kMissRadius * s) {
+    // The missed end is known by its x alone, as the records always have
+    // been: where a stroke starts and ends at the same x (the first stroke of
+    // character 44), a missed start records its end as missed too, and a
+    // missed end its start.
     for (int k = 0; k < 2; ++k)
       if (drData_[2 * k] == px) session_->markMissed(drawcount_, k + 1);
   }
@@ -401,7 +407,7 @@ void Detail::showScore(float) {
   if (Node* stamp = childByTag(kStampTag)) {
     stamp->setScale(0.3f);
     stamp->runAction(engine::MoveTo::create(0.1f, {fit.visibleCenter.x + geometry_.frameSize.width / 2,
-                                                   fit.visibleCenter.y + fit.fixRate * 150}));
+                                                   fit.visibleCenter.y + fit.fixRate * kScoreRise}));
   }
   busy_ = false;
   parts_->holding(false);
@@ -417,7 +423,7 @@ void Detail::makeScore(int digit, float x, int tag) {
   for (int k = 1; k <= kDigitFrames[digit]; ++k)
     frames.push_back(formatted("score/score%d_%d.png", digit, k));
   sprite->setPosition(fit.visibleOrigin.x + x * fit.visibleSize.width / 320,
-                      fit.visibleCenter.y + fit.fixRate * 150);
+                      fit.visibleCenter.y + fit.fixRate * kScoreRise);
   sprite->runAction(engine::Animate::create(frames, 0.1f));
 }
 
