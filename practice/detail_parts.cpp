@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-#include "app/save_data.h"
-#include "app/save_keys.h"
 #include "app/scenes.h"
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
-#include "practice/page_geometry.h"
 #include "practice/page_layout.h"
 
 namespace {
@@ -19,7 +16,6 @@ constexpr engine::Color3 kCaptionColour{87, 87, 87};
 constexpr engine::Color3 kCounterColour{173, 146, 115};
 // The labels are rendered at twice their shown size and scaled down, for sharper glyphs.
 constexpr float kLabelScale = 0.5f;
-constexpr float kFadeSeconds = 0.5f;
 
 engine::Menu* menuOf(engine::MenuItem* item) {
   engine::Menu* menu = engine::Menu::create({item});
@@ -42,29 +38,27 @@ engine::Label* centredLabel(const std::string& text, float size, engine::Color3 
 
 }  // namespace
 
-bool DetailParts::init() {
-  if (!Layer::init()) return false;
-  const ScreenFit fit = PageGeometry::pageFit();
-  fixRate_ = fit.fixRate;
-  visibleCenter_ = fit.visibleCenter;
-  frameSize_ = engine::Sprite::create("frame.png")->contentSize();
+bool DetailParts::init(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry) {
+  if (!Layer::init() || !session) return false;
+  session_ = std::move(session);
+  geometry_ = geometry;
   prepareSound();
   return true;
 }
 
 void DetailParts::makeInterface() {
-  const ScreenFit fit = PageGeometry::pageFit();
-  const PageLayout layout = PageLayout::current();
+  const ScreenFit& fit = geometry_.fit;
+  const PageLayout layout = PageLayout::of(geometry_);
   const float W = fit.visibleSize.width, H = fit.visibleSize.height;
-  const float Cx = visibleCenter_.x, Cy = visibleCenter_.y;
+  const float Cx = fit.visibleCenter.x, Cy = fit.visibleCenter.y;
 
   engine::Sprite* background = engine::Sprite::create("back1.png");
   background->setPosition(Cx, Cy);
   // The paper background is drawn for 2:3; on taller screens it would leave bare stripes. It covers
   // the whole screen also where the page is shown smaller than the screen.
   const engine::Size picture = background->contentSize();
-  const engine::Size screen = ScreenFit::current().visibleSize;
-  const float shown = PageGeometry::pageScale();
+  const engine::Size screen = geometry_.screen.visibleSize;
+  const float shown = geometry_.pageScale;
   if (picture.width > 0 && picture.height > 0)
     background->setScale(
         std::max({1.0f, W / picture.width, H / picture.height, screen.width / shown / picture.width,
@@ -87,13 +81,13 @@ void DetailParts::makeInterface() {
 
   // Count, model and score share the band between banner and paper; where it
   // is low (3:4) the count's text shrinks to it.
-  const float room = std::max(0.0f, layout.band.size.height - 6 * fixRate_);
-  const float counterHeight = centredLabel("88", 40 * fixRate_, kCounterColour, {})->contentSize().height;
+  const float room = std::max(0.0f, layout.band.size.height - 6 * fit.fixRate);
+  const float counterHeight = centredLabel("88", 40 * fit.fixRate, kCounterColour, {})->contentSize().height;
   const float textScale = counterHeight > 0 ? std::min(kLabelScale, room / counterHeight) : kLabelScale;
-  captionLbl_ = centredLabel("残り", 26 * fixRate_, kCaptionColour, centreOf(layout.caption));
+  captionLbl_ = centredLabel("残り", 26 * fit.fixRate, kCaptionColour, centreOf(layout.caption));
   captionLbl_->setScale(textScale);
   addChild(captionLbl_, 1);
-  timeLbl_ = centredLabel("", 40 * fixRate_, kCounterColour, centreOf(layout.counter));
+  timeLbl_ = centredLabel("", 40 * fit.fixRate, kCounterColour, centreOf(layout.counter));
   timeLbl_->setScale(textScale);
   addChild(timeLbl_, 1);
   setCountVisible(false);
@@ -167,8 +161,8 @@ void DetailParts::clearCanvasDelegate() {
 void DetailParts::backMenu(engine::MenuItem*) {
   if (isHolding_) return;
   clearCanvasDelegate();
-  SaveData::saveInt(save_keys::leftByBack(), 1);
+  session_->storeLeftByBack();
   engine::Audio::instance().stopMusic(true);
   playSound(kClick);
-  engine::Director::instance().replaceScene(createMenuScene(), kFadeSeconds);
+  engine::Director::instance().replaceScene(createMenuScene(), kSceneFadeSeconds);
 }

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "engine/sprite/sprite.h"
-#include "practice/archive_scroll_layer.h"
-#include "practice/page_geometry.h"
+#include "practice/archive_layer.h"
 
 namespace {
 
@@ -28,17 +27,19 @@ engine::Size pictureSize(const char* name) { return engine::Sprite::create(name)
 
 }  // namespace
 
-PageLayout PageLayout::of(const ScreenFit& fit, const Pictures& pictures) {
+PageLayout PageLayout::of(const PageGeometry& geometry, const Pictures& pictures) {
   PageLayout layout;
+  const ScreenFit& fit = geometry.fit;
   layout.fit = fit;
+  const engine::Size frame = geometry.frameSize, retry = geometry.retryButtonSize;
   const float s = fit.fixRate, W = fit.visibleSize.width, H = fit.visibleSize.height;
   const float Ox = fit.visibleOrigin.x, Oy = fit.visibleOrigin.y, Cx = fit.visibleCenter.x;
   const float top = Oy + H, margin = 3 * s;
 
   layout.banner = {{Ox, top - pictures.banner.height}, {W, pictures.banner.height}};
   layout.back = centred({Ox + W * 290 / 320, Oy + (1 - s) * 13 + H * 464 / 480}, pictures.back);
-  const engine::Vec2 paperCentre{Cx, fit.visibleCenter.y + H * 20 / 480};
-  layout.paper = centred(paperCentre, pictures.frame);
+  const engine::Vec2 paperCentre = geometry.paperCentre();
+  layout.paper = centred(paperCentre, frame);
 
   const float bandBottom = layout.paper.maxY(), bandTop = layout.banner.minY();
   layout.band = {{Ox, bandBottom}, {W, std::max(0.0f, bandTop - bandBottom)}};
@@ -46,7 +47,7 @@ PageLayout PageLayout::of(const ScreenFit& fit, const Pictures& pictures) {
   const float room = std::max(0.0f, layout.band.size.height - 2 * margin);
 
   // The count keeps the place the panel has always given it, left above the paper.
-  const float captionX = Cx - pictures.frame.width / 2 + W * 22 / 320;
+  const float captionX = Cx - frame.width / 2 + W * 22 / 320;
   const float textScale = std::min(1.0f, room / (kCounterSize * s));
   layout.caption = centred({captionX, middle}, scaled({2 * kCaptionSize * s, kCaptionSize * s}, textScale));
   layout.counter = centred({captionX + W * 25 / 320 + kCounterSize * s * 0.4f, middle},
@@ -54,7 +55,7 @@ PageLayout PageLayout::of(const ScreenFit& fit, const Pictures& pictures) {
 
   // The score takes the band's right, short of the stamp that lands on the
   // paper's corner; its digits shrink to the band's height where it is low.
-  const float scoreRight = paperCentre.x + pictures.frame.width / 2 - 20 * s;
+  const float scoreRight = paperCentre.x + frame.width / 2 - 20 * s;
   const engine::Size digit = pictures.digit;
   layout.digitScale = digit.height > 0 ? std::min(1.0f, room / digit.height) : 1;
   layout.digitAdvance = kDigitAdvance * digit.width * layout.digitScale;
@@ -69,7 +70,7 @@ PageLayout PageLayout::of(const ScreenFit& fit, const Pictures& pictures) {
 
   // Beside the paper there is 30·s on either side: the side buttons and the
   // guide button shrink to it.
-  const float sideRoom = std::max(0.0f, (W - pictures.frame.width) / 2 - margin / 2);
+  const float sideRoom = std::max(0.0f, (W - frame.width) / 2 - margin / 2);
   auto fitting = [&](engine::Size size) {
     return size.width > 0 ? std::min(1.0f, sideRoom / size.width) : 1.0f;
   };
@@ -84,28 +85,28 @@ PageLayout PageLayout::of(const ScreenFit& fit, const Pictures& pictures) {
 
   // The strip's row stands at 80 points as it always has, but never closer
   // to the paper than a margin, nor below the visible bottom.
-  const float stripHeight = std::max(pictures.retry.height + 20, pictures.stripDrawnHeight);
-  float stripBottom = 80 - pictures.retry.height / 2;
+  // The thumbnails' marks reach above their row; the window shows them whole.
+  const float thumbnailTop = 35 * s + std::max(frame.height * ArchiveLayer::kThumbnailScale / 2,
+                                               30 * s + pictures.thumbnailDigit.height / 4);
+  const float stripHeight = std::max(geometry.stripHeight(), thumbnailTop);
+  float stripBottom = 80 - retry.height / 2;
   stripBottom = std::min(stripBottom, layout.paper.minY() - margin - stripHeight);
   stripBottom = std::max(stripBottom, Oy + margin);
-  layout.retry = centred({Ox + 40, stripBottom + pictures.retry.height / 2}, pictures.retry);
+  layout.retry = centred({Ox + 40, stripBottom + retry.height / 2}, retry);
   const float stripLeft = layout.retry.maxX();
   layout.strip = {{stripLeft, stripBottom}, {Ox + W - stripLeft, stripHeight}};
   return layout;
 }
 
-PageLayout PageLayout::current() {
+PageLayout PageLayout::of(const PageGeometry& geometry) {
   Pictures pictures;
-  pictures.frame = pictureSize("frame.png");
   pictures.banner = pictureSize("back2.png");
   pictures.back = pictureSize("backBtn.png");
-  pictures.retry = pictureSize("saikaiBtn.png");
   pictures.sideButton = pictureSize("btn_left.png");
   pictures.guide = pictureSize("guideBtn.png");
   pictures.digit = pictureSize("score/score0_1.png");
-  if (ArchiveScrollLayer* strip = ArchiveScrollLayer::create())
-    pictures.stripDrawnHeight = strip->drawnHeight();
-  return of(PageGeometry::pageFit(), pictures);
+  pictures.thumbnailDigit = pictureSize("score/score0-2.png");
+  return of(geometry, pictures);
 }
 
 engine::Vec2 PageLayout::digitCentre(int index, int digits) const {

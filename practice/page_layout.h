@@ -2,9 +2,11 @@
 
 #include "app/screen_fit.h"
 #include "engine/base/geometry.h"
+#include "practice/page_geometry.h"
 
 // Where every part of the practice page stands, worked out once from the
-// page's visible rectangle and the sizes of its pictures, so that the banner,
+// page's geometry (its visible rectangle, paper and retry button) and the
+// sizes of the other pictures, so that the banner,
 // the band above the paper (count, model, score), the paper, the side
 // buttons, the guide button and the strip below (retry and thumbnails) never
 // cover one another on any screen from 9:21 to 3:4. Rectangles are in page
@@ -16,17 +18,15 @@
 // heights to the visible height from the design bottom, which on a 3:4 screen
 // would leave a band of paper above the banner.
 struct PageLayout {
-  // Content sizes of the pictures the page is built of.
+  // Content sizes of the pictures the page is built of, beside the paper and
+  // the retry button the geometry holds.
   struct Pictures {
-    engine::Size frame;       // "frame.png", the paper
-    engine::Size banner;      // "back2.png"
-    engine::Size back;        // "backBtn.png"
-    engine::Size retry;       // "saikaiBtn.png"
-    engine::Size sideButton;  // "btn_left.png" (and "btn_right.png")
-    engine::Size guide;       // "guideBtn.png"
-    engine::Size digit;       // "score/score0_1.png", one digit of the score
-    // Height of the thumbnails' row with the marks that rise above it.
-    float stripDrawnHeight = 0;
+    engine::Size banner;          // "back2.png"
+    engine::Size back;            // "backBtn.png"
+    engine::Size sideButton;      // "btn_left.png" (and "btn_right.png")
+    engine::Size guide;           // "guideBtn.png"
+    engine::Size digit;           // "score/score0_1.png", one digit of the score
+    engine::Size thumbnailDigit;  // "score/score0-2.png", a digit of a thumbnail's score
   };
 
   ScreenFit fit;
@@ -49,9 +49,9 @@ struct PageLayout {
   // The retry button and the window the thumbnails scroll in, one row.
   engine::Rect retry, strip;
 
-  static PageLayout of(const ScreenFit& fit, const Pictures& pictures);
-  // The running page, with its pictures measured.
-  static PageLayout current();
+  static PageLayout of(const PageGeometry& geometry, const Pictures& pictures);
+  // With the pictures measured.
+  static PageLayout of(const PageGeometry& geometry);
 
   // The centre of digit `index` of a score of `digits` digits, counted from the left.
   engine::Vec2 digitCentre(int index, int digits) const;

@@ -8,6 +8,7 @@ import buttons
 import characters
 import digits
 import font
+import icons
 import paper_parts
 import particles
 import review
@@ -25,6 +26,7 @@ STEPS = [
     ("particle bursts", particles.generate),
     ("font", font.generate),
     ("sounds", sounds.generate),
+    ("desktop icons", icons.generate),
     ("review sheets", review.generate),
 ]
 
