@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/localized_string.h"
 #include "app/scenes.h"
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
@@ -84,7 +85,8 @@ void DetailParts::makeInterface() {
   const float room = std::max(0.0f, layout.band.size.height - 6 * fit.fixRate);
   const float counterHeight = centredLabel("88", 40 * fit.fixRate, kCounterColour, {})->contentSize().height;
   const float textScale = counterHeight > 0 ? std::min(kLabelScale, room / counterHeight) : kLabelScale;
-  captionLbl_ = centredLabel("残り", 26 * fit.fixRate, kCaptionColour, centreOf(layout.caption));
+  captionLbl_ = centredLabel(LocalizedString("time_left", "Time"), 26 * fit.fixRate, kCaptionColour,
+                             centreOf(layout.caption));
   captionLbl_->setScale(textScale);
   addChild(captionLbl_, 1);
   timeLbl_ = centredLabel("", 40 * fit.fixRate, kCounterColour, centreOf(layout.counter));

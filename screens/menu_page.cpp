@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/localized_string.h"
 #include "app/native_launcher.h"
 #include "app/save_data.h"
 #include "app/save_keys.h"
@@ -234,7 +235,9 @@ void MenuPage::setTitle() {
   const struct {
     const char* text;
     float y;
-  } headings[] = {{"ひらがな", 675}, {"カタカナ", 454}, {"基本となる漢字", 238}};
+  } headings[] = {{LocalizedString("menu_hiragana", "Hiragana"), 675},
+                  {LocalizedString("menu_katakana", "Katakana"), 454},
+                  {LocalizedString("menu_kanji", "Basic kanji"), 238}};
   for (const auto& heading : headings) {
     engine::Label* label = engine::Label::createWithFontFile(heading.text, kHeadingFont, 30 * s, {},
                                                              engine::HAlign::Right, engine::VAlign::Center);
