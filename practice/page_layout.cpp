@@ -11,8 +11,9 @@ namespace {
 // digit to follow another closely, as written numbers do.
 constexpr float kDigitAdvance = 0.8f;
 // The design sizes of the caption (13·s, two characters) and the counter
-// (20·s, up to three digits) as shown.
-constexpr float kCaptionSize = 13, kCounterSize = 20;
+// (20·s, two digits: five seconds a stroke) as shown, and a digit's width
+// as a share of the size.
+constexpr float kCaptionSize = 13, kCounterSize = 20, kCounterDigit = 0.6f;
 // The model's largest side on a 2:3 screen, per unit of fixRate: the 56-point
 // picture of the original layout at 1.3.
 constexpr float kLargestModel = 72.8f;
@@ -50,8 +51,10 @@ PageLayout PageLayout::of(const PageGeometry& geometry, const Pictures& pictures
   const float captionX = Cx - frame.width / 2 + W * 22 / 320;
   const float textScale = std::min(1.0f, room / (kCounterSize * s));
   layout.caption = centred({captionX, middle}, scaled({2 * kCaptionSize * s, kCaptionSize * s}, textScale));
-  layout.counter = centred({captionX + W * 25 / 320 + kCounterSize * s * 0.4f, middle},
-                           scaled({1.8f * kCounterSize * s, kCounterSize * s}, textScale));
+  // The counter a little right of where the panel had it: there the two
+  // labels' boxes met.
+  layout.counter = centred({captionX + W * 25 / 320 + kCounterDigit * kCounterSize * s, middle},
+                           scaled({3 * kCounterDigit * kCounterSize * s, kCounterSize * s}, textScale));
 
   // The score takes the band's right, short of the stamp that lands on the
   // paper's corner; its digits shrink to the band's height where it is low.
