@@ -6,6 +6,7 @@
 #include "app/native_launcher.h"
 #include "app/screen_fit.h"
 #include "engine/core/director.h"
+#include "engine/host/address_policy.h"
 #include "engine/sprite/sprite.h"
 #include "engine/text/label.h"
 #include "engine/ui/web_view.h"
@@ -16,10 +17,6 @@ constexpr const char* kFont = "Yu Mincho Demibold.ttf";
 
 // Room kept between the landscape strip's buttons and its edges.
 constexpr float kStripMargin = 2;
-
-bool isWebAddress(const std::string& url) {
-  return url.find("http://") != std::string::npos || url.find("https://") != std::string::npos;
-}
 
 // The size of the buttons in the strip beside the page, from how the screen
 // compares with the full-screen picture "back1.png".
@@ -51,10 +48,16 @@ void WebView::load(const std::string& url) {
   const ScreenFit screen = ScreenFit::current();
   landscape = screen.visibleSize.height <= screen.visibleSize.width;
   const float buttonScale = buttonScaleFor(screen.visibleSize);
-  if (isWebAddress(url)) {
-    makePage(url, buttonScale);
-  } else {
-    makeStoreNotice(NativeLauncher::openUri(url));
+  switch (engine::classifyAddress(url)) {
+    case engine::AddressKind::StorePage:
+      makeStoreNotice(NativeLauncher::openUri(url));
+      break;
+    case engine::AddressKind::WebPage:
+    case engine::AddressKind::Refused:
+      // A refused address reaches nothing outside the game: the page widget
+      // refuses it too and says the page cannot be shown.
+      makePage(url, buttonScale);
+      break;
   }
 }
 
