@@ -81,4 +81,26 @@ TEST_F(PracticeSessionTest, TheAttemptsTouchesAndFlagsAreHeldInGridUnitsAndStore
   EXPECT_EQ(stored(keys::check(1, kHiraganaKu, 0, 1)), session.checkPassed(0) ? 1 : 0);
 }
 
+// The missed end is told by its x alone (the stored rule): on a stroke whose
+// start and end share x, missing one end records both, hitting both records none.
+TEST_F(PracticeSessionTest, AMissOnAStrokeWhoseEndsShareXRecordsBothEnds) {
+  constexpr int kSharedX = 44;  // its first stroke runs straight down
+  const auto data = AppData::create()->loadPoint(kSharedX, 0);
+  ASSERT_EQ(data[0], data[2]);
+  const struct {
+    float startOff, endOff;
+    bool missed;
+  } cases[] = {{120, 0, true}, {0, 120, true}, {0, 0, false}};
+  for (const auto& c : cases) {
+    open(640, 960, kSharedX);
+    untilWriting();
+    const engine::Vec2 start = grid(data[0] + c.startOff, data[1]), end = grid(data[2] + c.endOff, data[3]);
+    stroke({start, end});
+    EXPECT_EQ(detail()->session().missed(0, 1), c.missed) << c.startOff << " " << c.endOff;
+    EXPECT_EQ(detail()->session().missed(0, 2), c.missed) << c.startOff << " " << c.endOff;
+    EXPECT_EQ(stored(keys::missInProgress(1, kSharedX, 0, 1)), c.missed ? 1 : 0);
+    EXPECT_EQ(stored(keys::missInProgress(1, kSharedX, 0, 2)), c.missed ? 1 : 0);
+  }
+}
+
 }  // namespace
