@@ -8,12 +8,16 @@
 #include "app/command_line.h"
 #include "app/first_scene.h"
 #include "app/game_app.h"
+#include "engine/base/random_source.h"
 #include "engine/platform/directory_lock.h"
 #include "engine/platform/files.h"
 #include "engine/runner/desktop_runner.h"
 #include "engine/runner/headless_driver.h"
 
 namespace {
+
+// The teacher's round stamp of the best grade stands for the game on the desktop.
+constexpr const char* kWindowIcon = "stamp/stamp1.png";
 
 // One running game per data directory: two would each keep what they loaded
 // and overwrite each other's saves. False (the reason printed) when the game
@@ -59,6 +63,9 @@ int main(int argc, char** argv) {
   if (options->assetRoot) files.setAssetRoot(*options->assetRoot);
   if (options->language) files.setDeviceLanguage(*options->language);
   engine::DirectoryLock lock;
+  engine::RandomSource::instance().seed(
+      options->seed.value_or(options->headless ? engine::RandomSource::kDefaultSeed
+                                               : engine::RandomSource::freshSeed()));
 
   if (!options->headless) {
     if (!engine::displayAvailable()) {
@@ -68,7 +75,8 @@ int main(int argc, char** argv) {
     if (!claimDataDirectory(lock)) return 2;
     if (options->practiceCharacter != 0) openPracticeFirst(options->player, options->practiceCharacter);
     nativeApplicationInit();
-    return engine::runInWindow(*gameApp(), {"Tenarai", options->width, options->height});
+    return engine::runInWindow(*gameApp(), {"Tenarai", options->width, options->height, options->fullScreen,
+                                            kWindowIcon});
   }
 
   const auto text = readScriptFile(options->script, error);

@@ -3,14 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/director.h"
 #include "engine/host/desktop_host.h"
 #include "engine/platform/application.h"
 #include "engine/platform/log.h"
-#include "engine/render/pending_writes.h"
+#include "engine/render/image_cache.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/ui/web_view.h"
 
 namespace engine {
@@ -33,6 +35,69 @@ void fitWindow(int& width, int& height) {
   width = static_cast<int>(width * shrink);
   height = static_cast<int>(height * shrink);
 }
+
+void toggleFullScreen(SDL_Window* window) {
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    log("cannot switch full screen: %s", SDL_GetError());
+}
+
+void setIcon(SDL_Window* window, const std::string& picture) {
+  Ptr<Texture> texture = ImageCache::instance().load(picture);
+  if (!texture) return;
+  Image image = texture->image();
+  if (image.empty()) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                                            image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
+// When the frame loop runs: at the frame interval while something moves or
+// input waits to be shown, otherwise asleep until input arrives or the next
+// call-back is due.
+class FramePacer {
+ public:
+  explicit FramePacer(double interval) : interval_(interval), lastFrame_(now()) {}
+
+  // Sleeps until an event arrives (true, with the event) or a frame is due.
+  bool waitForEvent(const Director& director, SDL_Event& event) {
+    const double left = due(director) - now();
+    if (left <= 0) return SDL_PollEvent(&event) == 1;
+    // Rounded up: waking a little early would only spin until the frame is due.
+    return SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(left * 1000))) == 1;
+  }
+
+  void inputArrived() { input_ = true; }
+  bool frameDue(const Director& director) const { return now() >= due(director); }
+
+  void runFrame(Director& director) {
+    const double start = now();
+    director.advance(start - lastFrame_);
+    lastFrame_ = start;
+    input_ = false;
+  }
+
+ private:
+  // An idle loop wakes now and then all the same, so that nothing can stall it for good.
+  static constexpr double kLongestSleep = 0.5;
+
+  static double now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+  }
+
+  double due(const Director& director) const {
+    // Where presenting waits for the display, a frame that drew comes back
+    // about when the next is due, and this waits little or not at all.
+    if (input_ || !director.isIdle()) return lastFrame_ + interval_;
+    return lastFrame_ + std::min(kLongestSleep, director.secondsToNextCallback());
+  }
+
+  double interval_;
+  double lastFrame_;
+  bool input_ = false;
+};
 
 Key keyFor(SDL_Keycode code) {
   switch (code) {
@@ -85,20 +150,21 @@ int runInWindow(Application& application, const WindowOptions& options) {
 
   int windowWidth = options.screenWidth, windowHeight = options.screenHeight;
   fitWindow(windowWidth, windowHeight);
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+  if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        windowWidth, windowHeight, SDL_WINDOW_ALLOW_HIGHDPI);
+                                        windowWidth, windowHeight, flags);
   if (!window) {
     log("cannot open a window: %s", SDL_GetError());
     return 2;
   }
-  auto renderer = Renderer::createForWindow(window);
+  // The game draws on the phone's screen size; the window scales it, and mouse
+  // positions arrive in the same screen pixels.
+  auto renderer = Renderer::createForWindow(window, options.screenWidth, options.screenHeight);
   if (!renderer) {
     SDL_DestroyWindow(window);
     return 2;
   }
-  // The game draws on the phone's screen size; the window scales it, and mouse
-  // positions arrive in the same screen pixels.
-  renderer->setLogicalSize(options.screenWidth, options.screenHeight);
   Director& director = Director::instance();
   director.setView(View::createWithRenderer(options.title, std::move(renderer)));
   // createWithRenderer sized the view from the window; the game sees the phone's screen.
@@ -110,53 +176,72 @@ int runInWindow(Application& application, const WindowOptions& options) {
     SDL_DestroyWindow(window);
     return 1;
   }
+  if (!options.iconPicture.empty()) setIcon(window, options.iconPicture);
 
+  FramePacer pacer(director.frameInterval());
   bool mouseDown = false;
   bool running = true;
-  while (running) {
-    const Uint64 frameStart = SDL_GetPerformanceCounter();
+  while (running && !director.endRequested()) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      switch (event.type) {
-        case SDL_QUIT:
-          running = false;
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (event.button.button == SDL_BUTTON_LEFT) {
-            mouseDown = true;
-            director.touchBegan(0, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
-          }
-          break;
-        case SDL_MOUSEMOTION:
-          if (mouseDown)
-            director.touchMoved(0, {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (event.button.button == SDL_BUTTON_LEFT && mouseDown) {
-            mouseDown = false;
-            director.touchEnded(0, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
-          }
-          break;
-        case SDL_KEYUP:
-          director.keyReleased(keyFor(event.key.keysym.sym));
-          break;
-        case SDL_WINDOWEVENT:
-          if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-            application.applicationDidEnterBackground();
-            // A game in the background may be killed without another frame.
-            PendingWrites::instance().waitForAll();
-          }
-          if (event.window.event == SDL_WINDOWEVENT_RESTORED) application.applicationWillEnterForeground();
-          break;
-        default:
-          break;
-      }
+    if (pacer.waitForEvent(director, event)) {
+      do {
+        switch (event.type) {
+          case SDL_QUIT:
+            running = false;
+            break;
+          case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+              mouseDown = true;
+              director.touchBegan(0, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+              pacer.inputArrived();
+            }
+            break;
+          case SDL_MOUSEMOTION:
+            if (mouseDown) {
+              director.touchMoved(0, {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+              pacer.inputArrived();
+            }
+            break;
+          case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && mouseDown) {
+              mouseDown = false;
+              director.touchEnded(0, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+              pacer.inputArrived();
+            }
+            break;
+          case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) toggleFullScreen(window);
+            break;
+          case SDL_KEYUP:
+            if (event.key.keysym.sym == SDLK_F11) break;
+            director.keyReleased(keyFor(event.key.keysym.sym));
+            pacer.inputArrived();
+            break;
+          case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+              case SDL_WINDOWEVENT_MINIMIZED:
+                director.enterBackground();
+                break;
+              case SDL_WINDOWEVENT_RESTORED:
+                director.enterForeground();
+                director.requestRedraw();
+                break;
+              case SDL_WINDOWEVENT_EXPOSED:
+              case SDL_WINDOWEVENT_SIZE_CHANGED:
+              case SDL_WINDOWEVENT_SHOWN:
+                director.requestRedraw();
+                break;
+              default:
+                break;
+            }
+            pacer.inputArrived();
+            break;
+          default:
+            break;
+        }
+      } while (running && SDL_PollEvent(&event));
     }
-    director.step();
-    const double spent =
-        static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / SDL_GetPerformanceFrequency();
-    const double left = director.frameInterval() - spent;
-    if (left > 0) SDL_Delay(static_cast<Uint32>(left * 1000));
+    if (running && pacer.frameDue(director)) pacer.runFrame(director);
   }
   director.end();
   director.setView(nullptr);

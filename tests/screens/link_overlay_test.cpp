@@ -66,8 +66,9 @@ TEST_F(LinkOverlayTest, StoreNoticeSaysInTheDevicesLanguageWhetherThePageOpened)
   }
 }
 
-// Layouts by the visible rectangle: square and wider take the landscape one;
-// upright ones switch at a visible width of 300.
+// Layouts by the visible rectangle: upright ones switch at a visible width of
+// 300. Square and landscape windows show the game in an upright 3:4 area, so
+// they take the upright layout of a 3:4 tablet.
 TEST_F(LinkOverlayTest, PageLayoutFollowsTheVisibleRectangle) {
   struct Case {
     int width, height;
@@ -75,7 +76,7 @@ TEST_F(LinkOverlayTest, PageLayoutFollowsTheVisibleRectangle) {
     float closeScale;  // relative to buttonScale k, or 1 unscaled
     bool pageEndsBelowButtons = false;
   };
-  for (const Case& c : {Case{1000, 1000, true, 1}, Case{1920, 1080, true, 1}, Case{640, 960, false, 0.7f},
+  for (const Case& c : {Case{1000, 1000, false, 0.7f}, Case{1920, 1080, false, 0.7f}, Case{640, 960, false, 0.7f},
                         Case{1000, 1600, false, 0.7f, true}, Case{1080, 1920, false, 0.9f, true},
                         Case{1080, 2400, false, 0.9f, true}}) {
     launch(c.width, c.height);
