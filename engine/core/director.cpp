@@ -121,6 +121,15 @@ bool Director::advance(double seconds) {
       drawn = true;
     }
   }
+  if (displayStats_) {
+    sinceStats_ += seconds;
+    drawnSinceStats_ += drawn ? 1 : 0;
+    if (sinceStats_ >= 1) {
+      log("%d frames drawn in %.2f s", drawnSinceStats_, sinceStats_);
+      sinceStats_ = 0;
+      drawnSinceStats_ = 0;
+    }
+  }
   ReleasePool::drain();
   return drawn;
 }

@@ -28,7 +28,8 @@ class Director {
 
   void setFrameInterval(double seconds) { frameInterval_ = seconds; }
   double frameInterval() const { return frameInterval_; }
-  // When on, the frame rate goes to the log once a second.
+  // When on, the frame rate goes to the log once a second (of frame time; a
+  // window that draws only changed frames logs how many it drew).
   void setDisplayStats(bool on) { displayStats_ = on; }
   bool displayStats() const { return displayStats_; }
 
@@ -130,6 +131,8 @@ class Director {
   // The fingerprint of the frame last shown by `advance`.
   bool shown_ = false;
   std::uint64_t shownFingerprint_ = 0;
+  double sinceStats_ = 0;
+  int drawnSinceStats_ = 0;
   long long frames_ = 0;
   std::string surroundName_;
   Ptr<Texture> surround_;

@@ -96,6 +96,10 @@ SDL_FRect boundsOf(const Vec2 c[4]) {
 
 std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, int width, int height) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // SDL may show a window's surface through an OpenGL texture; without a
+  // graphics processor that is the software OpenGL again, so the surface goes
+  // to the display directly.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Renderer* renderer = SDL_CreateRenderer(
       window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer || drawsWithProcessor(renderer)) {
@@ -282,8 +286,7 @@ void Renderer::drawTexture(const Texture& texture, const Vec2 corners[4], const 
                            Blend blend) {
   if (tint.a == 0) return;
   if (fingerprinting_ && !target_) {
-    SDL_Texture* device = texture.deviceTexture(generation_);
-    mix(device ? reinterpret_cast<std::uintptr_t>(device) : ~++freshPictures_);
+    mix(texture.serial());
     mixCorners(corners);
     mixCorners(uv);
     mix(colourBits(tint) << 1 | (blend == Blend::Additive ? 1 : 0));

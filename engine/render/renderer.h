@@ -52,9 +52,7 @@ class Renderer {
 
   // Between these two calls drawing into the screen is not done but summed
   // into a fingerprint, so that a frame can be told apart from the last one
-  // shown without drawing it. A picture not yet on the device gives a
-  // fingerprint of its own, as a new picture at a freed one's address would
-  // otherwise pass for the old.
+  // shown without drawing it.
   void beginFingerprint();
   std::uint64_t endFingerprint();
   // Whether anything was drawn into a render target since the last call.
@@ -120,7 +118,6 @@ class Renderer {
   bool skipScreen_ = false;
   bool fingerprinting_ = false;
   std::uint64_t fingerprint_ = 0;
-  std::uint64_t freshPictures_ = 0;
   bool targetsChanged_ = false;
   // The window's copy of the rasteriser's frame, when it draws a window.
   SDL_Texture* stream_ = nullptr;

@@ -177,6 +177,8 @@ int runInWindow(Application& application, const WindowOptions& options) {
     return 1;
   }
   if (!options.iconPicture.empty()) setIcon(window, options.iconPicture);
+  // For measuring: the frame rate in the log, whatever the game asked for.
+  if (const char* stats = SDL_getenv("TENARAI_FRAME_STATS"); stats && *stats) director.setDisplayStats(true);
 
   FramePacer pacer(director.frameInterval());
   bool mouseDown = false;
