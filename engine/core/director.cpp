@@ -106,7 +106,11 @@ void Director::step() {
 
 bool Director::advance(double seconds) {
   if (!animating_) return false;
-  tick(seconds);
+  // Time beyond a frame (slept while nothing moved, or a late frame) reaches
+  // the timers alone: a fade or an action that one of them starts begins with
+  // this frame instead of having the whole gap behind it already.
+  if (seconds > frameInterval_) scheduler_.tick(seconds - frameInterval_);
+  tick(std::min(seconds, frameInterval_));
   bool drawn = false;
   if (Renderer* target = renderer()) {
     target->beginFingerprint();
