@@ -63,9 +63,8 @@ int main(int argc, char** argv) {
   if (options->assetRoot) files.setAssetRoot(*options->assetRoot);
   if (options->language) files.setDeviceLanguage(*options->language);
   engine::DirectoryLock lock;
-  engine::RandomSource::instance().seed(
-      options->seed.value_or(options->headless ? engine::RandomSource::kDefaultSeed
-                                               : engine::RandomSource::freshSeed()));
+  engine::RandomSource::instance().seed(options->seed.value_or(
+      options->headless ? engine::RandomSource::kDefaultSeed : engine::RandomSource::freshSeed()));
 
   if (!options->headless) {
     if (!engine::displayAvailable()) {
@@ -75,8 +74,8 @@ int main(int argc, char** argv) {
     if (!claimDataDirectory(lock)) return 2;
     if (options->practiceCharacter != 0) openPracticeFirst(options->player, options->practiceCharacter);
     nativeApplicationInit();
-    return engine::runInWindow(*gameApp(), {"Tenarai", options->width, options->height, options->fullScreen,
-                                            kWindowIcon});
+    return engine::runInWindow(
+        *gameApp(), {"Tenarai", options->width, options->height, options->fullScreen, kWindowIcon});
   }
 
   const auto text = readScriptFile(options->script, error);

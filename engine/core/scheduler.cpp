@@ -86,7 +86,8 @@ bool Scheduler::hasRunningUpdates() const {
 double Scheduler::secondsToNextCallback() const {
   double soonest = std::numeric_limits<double>::infinity();
   for (const auto& t : timers_)
-    if (!t->isUpdate && t->target->isRunning()) soonest = std::min(soonest, std::max(0.0, t->interval - t->elapsed));
+    if (!t->isUpdate && t->target->isRunning())
+      soonest = std::min(soonest, std::max(0.0, t->interval - t->elapsed));
   return soonest;
 }
 

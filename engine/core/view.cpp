@@ -38,8 +38,7 @@ void View::setWidestShape(float widthOverHeight) {
 }
 
 Rect View::playArea() const {
-  if (widestShape_ <= 0 || frameSize_.width <= frameSize_.height * widestShape_)
-    return {{0, 0}, frameSize_};
+  if (widestShape_ <= 0 || frameSize_.width <= frameSize_.height * widestShape_) return {{0, 0}, frameSize_};
   // Whole pixels, so that the area's edges and what is drawn at them stay sharp.
   const float width = std::round(frameSize_.height * widestShape_);
   return {{std::round((frameSize_.width - width) / 2), 0}, {width, frameSize_.height}};
@@ -66,8 +65,8 @@ Vec2 View::visibleOrigin() const {
 Affine View::designToPixels() const {
   // The centre of the design area sits at the centre of the play area; y turns downward.
   const Rect area = playArea();
-  return Affine::translation(area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2) * Affine::scale(scaleX_, -scaleY_) *
-         Affine::translation(-design_.width / 2, -design_.height / 2);
+  return Affine::translation(area.origin.x + area.size.width / 2, area.origin.y + area.size.height / 2) *
+         Affine::scale(scaleX_, -scaleY_) * Affine::translation(-design_.width / 2, -design_.height / 2);
 }
 
 }  // namespace engine

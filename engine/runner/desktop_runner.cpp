@@ -47,8 +47,8 @@ void setIcon(SDL_Window* window, const std::string& picture) {
   if (!texture) return;
   Image image = texture->image();
   if (image.empty()) return;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
-                                                            image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height,
+                                                            32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return;
   SDL_SetWindowIcon(window, surface);
   SDL_FreeSurface(surface);
@@ -84,7 +84,8 @@ class FramePacer {
   static constexpr double kLongestSleep = 0.5;
 
   static double now() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
   }
 
   double due(const Director& director) const {
@@ -194,20 +195,23 @@ int runInWindow(Application& application, const WindowOptions& options) {
           case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
               mouseDown = true;
-              director.touchBegan(0, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+              director.touchBegan(0,
+                                  {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
               pacer.inputArrived();
             }
             break;
           case SDL_MOUSEMOTION:
             if (mouseDown) {
-              director.touchMoved(0, {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+              director.touchMoved(0,
+                                  {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
               pacer.inputArrived();
             }
             break;
           case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT && mouseDown) {
               mouseDown = false;
-              director.touchEnded(0, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+              director.touchEnded(0,
+                                  {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
               pacer.inputArrived();
             }
             break;

@@ -76,10 +76,10 @@ TEST(CommandLineTest, TheSameScriptGivesTheSameScreenshotsOnEveryRun) {
   std::vector<std::vector<std::string>> runs;
   for (int i = 0; i < 3; ++i) {
     testsupport::TempDir out("cli_same_pixels");
-    const Finished session = run(std::string("'") + TENARAI_EXECUTABLE +
-                                 "' --headless --screen classic-phone --open-practice 1 --data '" +
-                                 out.file("data") + "' --script '" + kSource + "/tests/cli/same_pixels.txt' --out '" +
-                                 out.path().string() + "'");
+    const Finished session =
+        run(std::string("'") + TENARAI_EXECUTABLE +
+            "' --headless --screen classic-phone --open-practice 1 --data '" + out.file("data") +
+            "' --script '" + kSource + "/tests/cli/same_pixels.txt' --out '" + out.path().string() + "'");
     ASSERT_EQ(session.status, 0) << session.output;
     std::vector<std::string>& files = runs.emplace_back();
     for (const std::string& shot : shots) {
