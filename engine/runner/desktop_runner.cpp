@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "engine/core/director.h"
@@ -13,6 +12,7 @@
 #include "engine/render/image_cache.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/runner/frame_pacer.h"
 #include "engine/ui/web_view.h"
 
 namespace engine {
@@ -53,52 +53,6 @@ void setIcon(SDL_Window* window, const std::string& picture) {
   SDL_SetWindowIcon(window, surface);
   SDL_FreeSurface(surface);
 }
-
-// When the frame loop runs: at the frame interval while something moves or
-// input waits to be shown, otherwise asleep until input arrives or the next
-// call-back is due.
-class FramePacer {
- public:
-  explicit FramePacer(double interval) : interval_(interval), lastFrame_(now()) {}
-
-  // Sleeps until an event arrives (true, with the event) or a frame is due.
-  bool waitForEvent(const Director& director, SDL_Event& event) {
-    const double left = due(director) - now();
-    if (left <= 0) return SDL_PollEvent(&event) == 1;
-    // Rounded up: waking a little early would only spin until the frame is due.
-    return SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(left * 1000))) == 1;
-  }
-
-  void inputArrived() { input_ = true; }
-  bool frameDue(const Director& director) const { return now() >= due(director); }
-
-  void runFrame(Director& director) {
-    const double start = now();
-    director.advance(start - lastFrame_);
-    lastFrame_ = start;
-    input_ = false;
-  }
-
- private:
-  // An idle loop wakes now and then all the same, so that nothing can stall it for good.
-  static constexpr double kLongestSleep = 0.5;
-
-  static double now() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) /
-           static_cast<double>(SDL_GetPerformanceFrequency());
-  }
-
-  double due(const Director& director) const {
-    // Where presenting waits for the display, a frame that drew comes back
-    // about when the next is due, and this waits little or not at all.
-    if (input_ || !director.isIdle()) return lastFrame_ + interval_;
-    return lastFrame_ + std::min(kLongestSleep, director.secondsToNextCallback());
-  }
-
-  double interval_;
-  double lastFrame_;
-  bool input_ = false;
-};
 
 Key keyFor(SDL_Keycode code) {
   switch (code) {
@@ -247,7 +201,7 @@ int runInWindow(Application& application, const WindowOptions& options) {
         }
       } while (running && SDL_PollEvent(&event));
     }
-    if (running && pacer.frameDue(director)) pacer.runFrame(director);
+    if (running && !director.endRequested() && pacer.frameDue(director)) pacer.runFrame(director);
   }
   director.end();
   director.setView(nullptr);
