@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "app/records.h"
@@ -11,7 +10,6 @@
 #include "chardata/app_data.h"
 #include "engine/render/png_codec.h"
 #include "practice/detail.h"
-#include "practice/shrunk_image.h"
 #include "records/character_record.h"
 #include "screens/record_book_button.h"
 #include "screens/record_book_page.h"
@@ -25,14 +23,6 @@ namespace {
 
 using records_test::kManyTimes;
 using records_test::kNow;
-
-// A quarter of the frame's size in steps of 32 per channel: the layout, not
-// the grain of the paper, is what a reference of these pages guards.
-engine::Image sketchOf(const engine::Image& frame) {
-  engine::Image sketch = shrunkImage(frame, frame.width / 4, frame.height / 4);
-  for (std::uint8_t& channel : sketch.pixels) channel = static_cast<std::uint8_t>(channel & 0xE0);
-  return sketch;
-}
 
 class RecordScreensTest : public ScreenTest {
  protected:
@@ -148,8 +138,8 @@ TEST_F(RecordScreensTest, TheSavedPictureIsThePageAtTheScreensSizeAndAFolderThat
 }
 
 // The book and a character's page as a grown-up sees them, on a classic phone,
-// a tall phone, a tablet and a landscape window, kept as sketches. The full
-// frames are left in the test's build folder for looking at.
+// a tall phone, a tablet and a landscape window, kept reduced as every screen
+// reference is (TENARAI_SCREENSHOT_DIR keeps the whole frames for looking at).
 TEST_F(RecordScreensTest, TheBookAndAPageOnEveryScreenShapeMatchTheirReferences) {
   const struct { int width, height; } screens[] = {{640, 960}, {1080, 1920}, {1536, 2048}, {1280, 800}};
   for (const auto& screen : screens) {
@@ -158,11 +148,7 @@ TEST_F(RecordScreensTest, TheBookAndAPageOnEveryScreenShapeMatchTheirReferences)
     const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
     const std::string folder = std::string(TENARAI_SOURCE_DIR) + "/tests/records/reference/";
     const auto check = [&](const std::string& name) {
-      const engine::Image full = frame();
-      const std::vector<std::uint8_t> png = engine::encodePng(full);
-      std::ofstream(std::string(TENARAI_RECORDS_SHOTS) + "/" + name + "_" + size + ".png", std::ios::binary)
-          .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-      expectMatchesReference(sketchOf(full), folder + name + "_" + size + ".png");
+      expectLooksLikeReference(frame(), folder + name + "_" + size + ".png");
     };
     showBook();
     check("book");
