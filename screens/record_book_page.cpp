@@ -16,7 +16,7 @@ namespace {
 constexpr int kRows = 10, kVowels = 5;
 // The menu's blocks from the top: hiragana, katakana, then the kanji.
 constexpr int kBlockGroups[] = {0, 2, 1};
-constexpr const char* kBlockHeadings[] = {"records_hiragana", "records_katakana", "records_kanji"};
+constexpr const char* kBlockHeadings[] = {"menu_hiragana", "menu_katakana", "menu_kanji"};
 constexpr engine::Color3 kBarColour{178, 34, 34};
 constexpr engine::Color3 kRuleColour{170, 160, 150};
 

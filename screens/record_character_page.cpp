@@ -80,8 +80,8 @@ bool RecordCharacterPage::init(int player, int character) {
   record_ = CharacterRecord::build(engine::KeyValueStore::shared(), this->player(), character,
                                    data->charaLength(character - 1));
   session_ = std::make_shared<PracticeSession>(this->player(), character);
-  makeFrame(recordsText("records_page_title",
-                        {{"player", recordsText(playerOrdinal() == 2 ? "player2" : "player1")}}));
+  makeFrame(
+      recordsText("records_title", {{"player", recordsText(playerOrdinal() == 2 ? "player2" : "player1")}}));
   const float s = fit().fixRate;
   const float top = contentTop();
   makeTitle(top);
