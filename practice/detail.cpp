@@ -50,10 +50,14 @@ std::string formatted(const char* pattern, int a, int b) {
 
 engine::Scene* createPracticeScene() { return Detail::createScene(); }
 
-engine::Scene* createPracticeSceneShowing(int attempt) {
+engine::Scene* createPracticeSceneShowing(int attempt, std::function<engine::Scene*()> leaveTo) {
   engine::Scene* scene = Detail::createScene();
-  for (engine::Node* child : scene->children())
-    if (auto* page = dynamic_cast<Detail*>(child)) page->showStoredAttemptFirst(attempt);
+  for (engine::Node* child : scene->children()) {
+    auto* page = dynamic_cast<Detail*>(child);
+    if (!page) continue;
+    page->showStoredAttemptFirst(attempt);
+    page->parts()->setLeaveTo(std::move(leaveTo));
+  }
   return scene;
 }
 

@@ -166,5 +166,5 @@ void DetailParts::backMenu(engine::MenuItem*) {
   session_->storeLeftByBack();
   engine::Audio::instance().stopMusic(true);
   playSound(kClick);
-  engine::Director::instance().replaceScene(createMenuScene(), kSceneFadeSeconds);
+  engine::Director::instance().replaceScene(leaveTo_ ? leaveTo_() : createMenuScene(), kSceneFadeSeconds);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -66,8 +67,10 @@ class DetailParts : public engine::Layer {
   void prevMojiDelegate(engine::MenuItem* sender);
   void trashMojiDelegate(engine::MenuItem* sender);
   void clearCanvasDelegate();
-  // Leaves for the character menu unless held.
+  // Leaves for the character menu (or the screen set below) unless held.
   void backMenu(engine::MenuItem* sender);
+  // Where back leads instead of the menu: the screen that opened the page.
+  void setLeaveTo(std::function<engine::Scene*()> leaveTo) { leaveTo_ = std::move(leaveTo); }
 
   // Tags the page looks its buttons up by.
   static constexpr int kBackMenuTag = 100;
@@ -77,6 +80,7 @@ class DetailParts : public engine::Layer {
   std::shared_ptr<const PracticeSession> session_;
   PageGeometry geometry_;
   bool isHolding_ = false;
+  std::function<engine::Scene*()> leaveTo_;
   engine::Label* timeLbl_ = nullptr;
   engine::Label* captionLbl_ = nullptr;
   float modelSide_ = 0;

@@ -280,7 +280,11 @@ void RecordCharacterPage::openAttempt(int attempt) {
   // The practice page reads its player and character from the store, as the menu leaves them.
   SaveData::saveInt(save_keys::player(), player());
   SaveData::saveInt(save_keys::character(), record_.character);
-  engine::Director::instance().replaceScene(createPracticeSceneShowing(attempt), kSceneFadeSeconds);
+  const int player = this->player(), character = record_.character;
+  engine::Director::instance().replaceScene(
+      createPracticeSceneShowing(attempt,
+                                 [player, character] { return createRecordPageScene(player, character); }),
+      kSceneFadeSeconds);
 }
 
 void RecordCharacterPage::back() {

@@ -89,7 +89,7 @@ TEST_F(RecordScreensTest, EachPlayersSealOnTheTitleOpensTheirBookAndBackLeadsBac
   EXPECT_NE(layerOf<Start>(), nullptr);
 }
 
-TEST_F(RecordScreensTest, ATapOnAPaperOpensThatAttemptOnThePracticePage) {
+TEST_F(RecordScreensTest, ATapOnAPaperOpensThatAttemptOnThePracticePageAndBackReturnsToThePage) {
   open(640, 960);
   RecordCharacterPage* page = showPage();
   ASSERT_EQ(page->papers().size(), 3u);
@@ -106,6 +106,14 @@ TEST_F(RecordScreensTest, ATapOnAPaperOpensThatAttemptOnThePracticePage) {
   EXPECT_TRUE(practice->isViewingArchive());
   EXPECT_EQ(practice->score(), bestScore);
   EXPECT_EQ(bestScore, 90);
+
+  // Back from there is back to the character's page, where the grown-up was.
+  advance(1.2);
+  director().keyReleased(engine::Key::Back);
+  advance(0.6);
+  RecordCharacterPage* again = layerOf<RecordCharacterPage>();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->record().character, kManyTimes);
 }
 
 TEST_F(RecordScreensTest, TheSavedPictureIsThePageAtTheScreensSizeAndAFolderThatCannotBeWrittenIsSaidSo) {
