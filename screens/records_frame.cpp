@@ -12,10 +12,10 @@
 #include "engine/render/renderer.h"
 #include "engine/sprite/sprite.h"
 #include "engine/ui/menu.h"
+#include "practice/page_geometry.h"
 
 namespace {
 
-constexpr float kSquarestPage = 4.0f / 3;  // height over width
 constexpr float kBannerHeight = 44;
 constexpr float kFooterHeight = 26;
 
@@ -37,14 +37,10 @@ std::string recordsText(const char* key, const std::map<std::string, std::string
 bool RecordsFrame::init(int player) {
   if (!Layer::init()) return false;
   player_ = player == kSecondPlayer ? kSecondPlayer : kFirstPlayer;
-  const ScreenFit screen = ScreenFit::current();
-  const engine::Size visible = screen.visibleSize;
-  fit_ = screen;
-  if (visible.width > 0 && visible.height < visible.width * kSquarestPage) {
-    const engine::Size page{visible.width, visible.width * kSquarestPage};
-    fit_ = ScreenFit::of({screen.visibleOrigin.x, screen.visibleCenter.y - page.height / 2}, page);
-    pageScale_ = visible.height / page.height;
-  }
+  // Squarer screens show the page smaller, as they show the practice page.
+  const PageGeometry page = PageGeometry::current();
+  fit_ = page.fit;
+  pageScale_ = page.pageScale;
   setAnchorPoint({0.5f, 0.5f});
   setPosition(contentSize().width / 2, contentSize().height / 2);
   setScale(pageScale_);

@@ -14,9 +14,9 @@
 // menu, the page's title on the banner, the back button and back key, and on
 // the desktop a button that saves the page as it is shown as a picture.
 //
-// Pages lay out in a visible rectangle at least 3:4 tall: on squarer screens
-// (a landscape window) the page is laid out as on a 3:4 screen of the same
-// width and shown smaller about the centre, as the practice page is.
+// Pages lay out in the practice page's rectangle, at least 3:4 tall: on
+// squarer screens the page is laid out as on a 3:4 screen of the same width
+// and shown smaller about the centre.
 class RecordsFrame : public engine::Layer {
  public:
   bool init(int player);
