@@ -349,7 +349,7 @@ void Detail::scoreUpdate(engine::Vec2 location, int px, int py) {
         SaveData::saveInt(save_keys::missInProgress(playerNo_, cumoji_, drawcount_, k + 1), 1);
   }
   if (d > kFarMissRadius * s) canvas_->getMissImg()->setVisible(true);
-  tally_.addPoint(d, static_cast<float>(s));
+  tally_.addPoint(drawcount_, d, static_cast<float>(s));
 }
 
 void Detail::saveCheckPoints() {

@@ -12,7 +12,7 @@ TEST(ScoreTallyTest, ExactHitsOnEveryPointGiveAFullHundred) {
   for (int checkTotal = 1; checkTotal <= 60; ++checkTotal) {
     for (int extras = 0; extras <= checkTotal / 3; ++extras) {
       ScoreTally tally(checkTotal);
-      for (int k = 0; k < checkTotal - extras; ++k) tally.addPoint(0, 1);
+      for (int k = 0; k < checkTotal - extras; ++k) tally.addPoint(k / 2, 0, 1);
       EXPECT_EQ(tally.finalScore(false, extras), 100) << checkTotal << " points, " << extras << " extra";
     }
   }
@@ -41,14 +41,14 @@ TEST(ScoreTallyTest, RewardFallsLinearlyToTheRadiusAndScalesWithTheScreen) {
 TEST(ScoreTallyTest, PointsOffTheMarkAreSummedAndTruncatedOnce) {
   // One stroke, start and end 20 points off: 2 × 50 × (1 − 20/71.5) = 72.03.
   ScoreTally oneStroke(2);
-  oneStroke.addPoint(20, 1);
-  oneStroke.addPoint(20, 1);
+  oneStroke.addPoint(0, 20, 1);
+  oneStroke.addPoint(0, 20, 1);
   EXPECT_EQ(oneStroke.finalScore(false, 0), 72);
   // With an extra point passed: (2 × (1 − 20/71.5) + 1) × 100/3 = 81.35, where truncating the
   // integer point value and every running sum gave 23 + 23 + 33 = 79.
   ScoreTally withExtra(3);
-  withExtra.addPoint(20, 1);
-  withExtra.addPoint(20, 1);
+  withExtra.addPoint(0, 20, 1);
+  withExtra.addPoint(0, 20, 1);
   EXPECT_EQ(withExtra.finalScore(false, 1), 81);
 }
 
@@ -67,7 +67,7 @@ TEST(ScoreTallyTest, TimeOverCostsTenAndTheScoreStaysWithinZeroAndAHundred) {
   };
   for (const Case& c : cases) {
     ScoreTally tally(c.checkTotal);
-    for (int k = 0; k < c.hits; ++k) tally.addPoint(0, 1);
+    for (int k = 0; k < c.hits; ++k) tally.addPoint(k / 2, 0, 1);
     EXPECT_EQ(tally.finalScore(c.timeOver, c.goodPoints), c.expected)
         << c.checkTotal << " points, " << c.hits << " hits, time over " << c.timeOver;
   }
