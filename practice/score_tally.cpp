@@ -39,7 +39,9 @@ void ScoreTally::forfeitStroke(int stroke) {
   if (stroke >= 0 && static_cast<std::size_t>(stroke) < strokeFractions_.size()) strokeFractions_[stroke] = 0;
 }
 
-double ScoreTally::fractions() const { return std::accumulate(strokeFractions_.begin(), strokeFractions_.end(), 0.0); }
+double ScoreTally::fractions() const {
+  return std::accumulate(strokeFractions_.begin(), strokeFractions_.end(), 0.0);
+}
 
 int ScoreTally::finalScore(bool timeOver, int goodPoints, int ceiling) const {
   if (checkTotal_ <= 0) return 0;

@@ -56,7 +56,8 @@ Samples resample(const Line& line) {
   float walked = 0;
   for (int i = 0; i < kSamples; ++i) {
     const float wanted = total * static_cast<float>(i) / (kSamples - 1);
-    while (segment + 1 < line.size() && walked + length(vec(line[segment]) - vec(line[segment - 1])) < wanted) {
+    while (segment + 1 < line.size() &&
+           walked + length(vec(line[segment]) - vec(line[segment - 1])) < wanted) {
       walked += length(vec(line[segment]) - vec(line[segment - 1]));
       ++segment;
     }
@@ -126,7 +127,8 @@ struct Fit {
   engine::Vec2 apply(engine::Vec2 p) const { return writtenCentre + (p - modelCentre) * scale; }
 };
 
-Fit fitted(const std::vector<Samples>& model, const std::vector<Samples>& written, const std::vector<bool>& present) {
+Fit fitted(const std::vector<Samples>& model, const std::vector<Samples>& written,
+           const std::vector<bool>& present) {
   Fit fit;
   int count = 0;
   for (std::size_t i = 0; i < model.size(); ++i) {

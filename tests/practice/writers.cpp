@@ -140,7 +140,8 @@ std::vector<Stroke> write(int number, Fault fault, int target, unsigned seed, fl
   if (fault == Fault::Swapped) std::swap(model[target], model[target + 1]);
   std::vector<Stroke> strokes;
   for (const Stroke& line : model)
-    strokes.push_back(fault == Fault::Scribble ? scribble(random) : hand.apply(fingerAlong(line, random), random));
+    strokes.push_back(fault == Fault::Scribble ? scribble(random)
+                                               : hand.apply(fingerAlong(line, random), random));
   return strokes;
 }
 
@@ -160,7 +161,8 @@ Outcome play(int number, const std::vector<Stroke>& strokes) {
     const chardata::StrokeRecord& due = table.strokes[i];
     const Stroke& touches = strokes[i];
     written[i].points = touches;
-    written[i].startMissed = std::hypot(touches.front().x - due.startX, touches.front().y - due.startY) > kMissUnits;
+    written[i].startMissed =
+        std::hypot(touches.front().x - due.startX, touches.front().y - due.startY) > kMissUnits;
     written[i].endMissed = std::hypot(touches.back().x - due.endX, touches.back().y - due.endY) > kMissUnits;
     // The point is known by its x alone, as tracing records it.
     if (due.startX == due.endX && (written[i].startMissed || written[i].endMissed))
@@ -169,12 +171,13 @@ Outcome play(int number, const std::vector<Stroke>& strokes) {
     tally.addPoint(i, designDistance(touches.back(), due.endX, due.endY), 1);
     for (std::size_t k = 1; k < touches.size(); ++k)
       for (int j = 0; j < checkCount; ++j)
-        if (tickedBy[j] < 0 && std::hypot(touches[k].x - table.checks[j].x, touches[k].y - table.checks[j].y) <
-                                   kTickUnits)
+        if (tickedBy[j] < 0 &&
+            std::hypot(touches[k].x - table.checks[j].x, touches[k].y - table.checks[j].y) < kTickUnits)
           tickedBy[j] = i;
   }
   Outcome outcome;
-  const int ticked = static_cast<int>(std::count_if(tickedBy.begin(), tickedBy.end(), [](int s) { return s >= 0; }));
+  const int ticked =
+      static_cast<int>(std::count_if(tickedBy.begin(), tickedBy.end(), [](int s) { return s >= 0; }));
   outcome.scoreBefore = tally.finalScore(false, ticked);
   outcome.judgements = judgeStrokes(chardata::centreLines(number), written);
   std::vector<StrokeVerdict> verdicts;
