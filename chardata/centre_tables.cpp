@@ -7,6 +7,7 @@ namespace chardata {
 namespace {
 
 // 1 あ
+constexpr LinePoint kDiscs1[] = {{124.7f, 174.9f}, {217.1f, 61.7f}, {305.1f, 234.7f}};
 constexpr LinePoint kLine1_1[] = {{137.0f, 168.0f}, {137.9f, 164.1f}, {140.9f, 162.2f}, {215.7f, 154.2f},
                                   {219.5f, 153.3f}, {225.5f, 148.5f}, {249.2f, 146.6f}, {303.0f, 137.0f}};
 constexpr LinePoint kLine1_2[] = {{224.0f, 74.0f},  {231.4f, 87.8f},  {231.6f, 95.7f},  {226.8f, 123.3f},
@@ -28,6 +29,7 @@ constexpr LinePoint kLine1_3[] = {
     {337.0f, 390.4f}, {314.8f, 407.3f}, {287.7f, 424.1f}, {285.0f, 422.5f}, {283.0f, 419.0f}};
 constexpr CentreLine kLines1[] = {kLine1_1, kLine1_2, kLine1_3};
 // 2 い
+constexpr LinePoint kDiscs2[] = {{61.1f, 93.9f}, {294.8f, 131.3f}};
 constexpr LinePoint kLine2_1[] = {{71.0f, 104.0f},  {79.5f, 112.3f},  {83.3f, 119.3f},  {85.2f, 127.1f},
                                   {88.4f, 179.0f},  {92.5f, 214.8f},  {97.3f, 242.4f},  {102.8f, 265.8f},
                                   {107.4f, 281.1f}, {114.9f, 299.7f}, {125.0f, 317.0f}, {133.3f, 325.5f},
@@ -36,6 +38,7 @@ constexpr LinePoint kLine2_2[] = {{305.0f, 141.0f}, {316.5f, 152.0f}, {326.8f, 1
                                   {368.4f, 237.4f}, {374.9f, 256.3f}, {375.0f, 264.0f}};
 constexpr CentreLine kLines2[] = {kLine2_1, kLine2_2};
 // 3 う
+constexpr LinePoint kDiscs3[] = {{181.9f, 99.1f}, {128.8f, 199.2f}};
 constexpr LinePoint kLine3_1[] = {{196.0f, 100.0f}, {204.0f, 99.7f},  {227.8f, 105.1f},
                                   {258.8f, 114.9f}, {285.1f, 125.5f}, {289.0f, 126.0f}};
 constexpr LinePoint kLine3_2[] = {{142.0f, 204.0f}, {164.7f, 211.5f}, {168.6f, 211.0f}, {216.8f, 192.1f},
@@ -45,6 +48,7 @@ constexpr LinePoint kLine3_2[] = {{142.0f, 204.0f}, {164.7f, 211.5f}, {168.6f, 2
                                   {276.2f, 364.3f}, {251.7f, 384.5f}, {217.7f, 405.4f}, {182.0f, 423.0f}};
 constexpr CentreLine kLines3[] = {kLine3_1, kLine3_2};
 // 4 え
+constexpr LinePoint kDiscs4[] = {{183.2f, 96.1f}, {124.1f, 199.3f}};
 constexpr LinePoint kLine4_1[] = {
     {197.0f, 99.0f}, {200.9f, 98.9f}, {226.9f, 107.4f}, {267.0f, 123.1f}, {281.0f, 130.0f}};
 constexpr LinePoint kLine4_2[] = {
@@ -57,6 +61,7 @@ constexpr LinePoint kLine4_2[] = {
     {279.2f, 393.2f}, {299.0f, 395.2f}, {318.9f, 394.1f}, {362.0f, 389.0f}};
 constexpr CentreLine kLines4[] = {kLine4_1, kLine4_2};
 // 5 お
+constexpr LinePoint kDiscs5[] = {{81.0f, 183.6f}, {153.8f, 75.3f}, {286.4f, 136.5f}};
 constexpr LinePoint kLine5_1[] = {{94.0f, 189.0f},  {105.1f, 193.7f}, {116.9f, 196.2f}, {152.5f, 190.0f},
                                   {172.5f, 188.2f}, {175.6f, 186.3f}, {176.3f, 182.4f}, {180.1f, 181.3f},
                                   {200.1f, 178.8f}, {250.0f, 163.4f}, {258.0f, 164.0f}};
@@ -73,6 +78,7 @@ constexpr LinePoint kLine5_2[] = {
 constexpr LinePoint kLine5_3[] = {{300.0f, 140.0f}, {307.8f, 140.9f}, {332.6f, 153.9f}, {372.0f, 180.0f}};
 constexpr CentreLine kLines5[] = {kLine5_1, kLine5_2, kLine5_3};
 // 6 か
+constexpr LinePoint kDiscs6[] = {{86.0f, 202.5f}, {199.1f, 84.4f}, {313.3f, 170.9f}};
 constexpr LinePoint kLine6_1[] = {{99.0f, 208.0f},  {113.8f, 214.0f}, {121.7f, 214.1f}, {160.0f, 202.4f},
                                   {179.9f, 200.2f}, {183.5f, 198.9f}, {192.6f, 191.0f}, {196.3f, 189.9f},
                                   {236.1f, 185.8f}, {251.7f, 188.8f}, {257.8f, 194.0f}, {259.8f, 197.4f},
@@ -88,6 +94,7 @@ constexpr LinePoint kLine6_3[] = {{324.0f, 180.0f}, {333.3f, 187.8f}, {347.1f, 2
                                   {372.3f, 234.3f}, {392.4f, 264.7f}, {401.0f, 283.0f}};
 constexpr CentreLine kLines6[] = {kLine6_1, kLine6_2, kLine6_3};
 // 7 き
+constexpr LinePoint kDiscs7[] = {{85.9f, 160.7f}, {131.1f, 227.8f}, {149.2f, 79.1f}, {120.8f, 288.9f}};
 constexpr LinePoint kLine7_1[] = {{99.0f, 166.0f},  {110.1f, 170.6f}, {121.9f, 172.9f}, {172.2f, 158.5f},
                                   {203.6f, 151.4f}, {210.9f, 148.3f}, {218.9f, 147.7f}, {222.1f, 145.4f},
                                   {285.1f, 132.0f}, {301.0f, 133.0f}};
@@ -104,12 +111,14 @@ constexpr LinePoint kLine7_4[] = {{120.0f, 303.0f}, {119.1f, 314.9f}, {124.3f, 3
                                   {236.4f, 387.3f}, {243.9f, 390.1f}, {254.2f, 396.2f}, {258.0f, 397.0f}};
 constexpr CentreLine kLines7[] = {kLine7_1, kLine7_2, kLine7_3, kLine7_4};
 // 8 く
+constexpr LinePoint kDiscs8[] = {{255.9f, 75.9f}};
 constexpr LinePoint kLine8_1[] = {{261.0f, 89.0f},  {266.5f, 103.9f}, {266.1f, 107.8f}, {259.5f, 117.8f},
                                   {244.2f, 136.2f}, {216.6f, 164.9f}, {147.2f, 230.8f}, {142.6f, 241.7f},
                                   {146.7f, 252.9f}, {194.4f, 301.0f}, {244.0f, 358.3f}, {263.1f, 383.9f},
                                   {277.0f, 408.0f}};
 constexpr CentreLine kLines8[] = {kLine8_1};
 // 9 け
+constexpr LinePoint kDiscs9[] = {{88.1f, 108.0f}, {156.4f, 191.8f}, {260.5f, 84.5f}};
 constexpr LinePoint kLine9_1[] = {{98.0f, 118.0f},  {104.3f, 122.6f}, {109.1f, 133.5f}, {101.3f, 228.6f},
                                   {98.3f, 284.3f},  {98.8f, 324.1f},  {101.1f, 351.9f}, {102.1f, 355.6f},
                                   {108.4f, 360.5f}, {111.8f, 361.5f}, {121.3f, 354.4f}, {141.0f, 298.0f}};
@@ -123,6 +132,7 @@ constexpr LinePoint kLine9_3[] = {{273.0f, 91.0f},  {280.3f, 93.8f},  {286.3f, 9
                                   {234.2f, 420.2f}, {219.0f, 433.0f}};
 constexpr CentreLine kLines9[] = {kLine9_1, kLine9_2, kLine9_3};
 // 10 こ
+constexpr LinePoint kDiscs10[] = {{100.0f, 135.3f}, {88.6f, 300.6f}};
 constexpr LinePoint kLine10_1[] = {{114.0f, 134.0f}, {158.0f, 131.2f}, {190.2f, 131.3f},
                                    {234.2f, 135.2f}, {258.0f, 139.3f}, {269.6f, 142.5f},
                                    {273.8f, 149.2f}, {267.2f, 163.7f}, {210.0f, 201.0f}};
@@ -132,6 +142,7 @@ constexpr LinePoint kLine10_2[] = {{93.0f, 314.0f},  {98.2f, 329.0f},  {104.6f, 
                                    {335.0f, 391.0f}};
 constexpr CentreLine kLines10[] = {kLine10_1, kLine10_2};
 // 11 さ
+constexpr LinePoint kDiscs11[] = {{54.6f, 202.3f}, {158.1f, 96.5f}, {118.2f, 315.0f}};
 constexpr LinePoint kLine11_1[] = {{67.0f, 209.0f},  {77.3f, 214.8f},  {92.6f, 219.1f},  {104.5f, 219.1f},
                                    {128.1f, 216.6f}, {218.0f, 200.5f}, {229.9f, 199.3f}, {236.9f, 196.2f},
                                    {244.9f, 196.0f}, {252.0f, 192.8f}, {302.3f, 181.7f}, {325.2f, 175.1f},
@@ -146,6 +157,7 @@ constexpr LinePoint kLine11_3[] = {{117.0f, 329.0f}, {116.0f, 348.9f}, {118.5f, 
                                    {259.5f, 432.4f}, {274.0f, 439.0f}};
 constexpr CentreLine kLines11[] = {kLine11_1, kLine11_2, kLine11_3};
 // 12 し
+constexpr LinePoint kDiscs12[] = {{111.3f, 89.2f}};
 constexpr LinePoint kLine12_1[] = {{123.0f, 97.0f},  {130.1f, 100.5f}, {133.0f, 103.2f}, {137.1f, 110.1f},
                                    {138.8f, 117.9f}, {131.2f, 249.6f}, {130.2f, 293.5f}, {131.5f, 317.5f},
                                    {134.1f, 333.3f}, {138.9f, 348.6f}, {146.8f, 362.4f}, {155.1f, 371.1f},
@@ -154,6 +166,7 @@ constexpr LinePoint kLine12_1[] = {{123.0f, 97.0f},  {130.1f, 100.5f}, {133.0f, 
                                    {329.1f, 339.7f}, {349.0f, 320.0f}};
 constexpr CentreLine kLines12[] = {kLine12_1};
 // 13 す
+constexpr LinePoint kDiscs13[] = {{45.1f, 186.3f}, {221.7f, 84.1f}};
 constexpr LinePoint kLine13_1[] = {{58.0f, 192.0f},  {68.8f, 196.9f},  {76.6f, 197.9f},  {191.0f, 179.9f},
                                    {230.6f, 175.3f}, {250.5f, 174.2f}, {253.4f, 171.8f}, {257.2f, 171.2f},
                                    {376.5f, 163.6f}, {392.0f, 167.0f}};
@@ -168,6 +181,7 @@ constexpr LinePoint kLine13_2[] = {
     {191.9f, 436.1f}, {174.0f, 452.0f}};
 constexpr CentreLine kLines13[] = {kLine13_1, kLine13_2};
 // 14 せ
+constexpr LinePoint kDiscs14[] = {{49.3f, 239.8f}, {289.6f, 92.7f}, {157.1f, 128.1f}};
 constexpr LinePoint kLine14_1[] = {{62.0f, 246.0f},  {72.7f, 251.4f},  {88.2f, 255.0f},  {154.9f, 240.5f},
                                    {178.8f, 237.8f}, {182.4f, 236.5f}, {183.4f, 232.7f}, {187.1f, 231.6f},
                                    {207.1f, 229.6f}, {282.1f, 215.8f}, {306.0f, 213.7f}, {307.8f, 210.2f},
@@ -182,6 +196,7 @@ constexpr LinePoint kLine14_3[] = {{168.0f, 137.0f}, {174.7f, 140.9f}, {177.2f, 
                                    {246.3f, 386.9f}, {277.5f, 393.2f}, {301.3f, 395.2f}, {345.0f, 396.0f}};
 constexpr CentreLine kLines14[] = {kLine14_1, kLine14_2, kLine14_3};
 // 15 そ
+constexpr LinePoint kDiscs15[] = {{141.9f, 102.7f}};
 constexpr LinePoint kLine15_1[] = {
     {154.0f, 110.0f}, {160.4f, 114.7f}, {167.8f, 117.8f}, {175.4f, 120.2f}, {183.3f, 120.2f},
     {210.9f, 115.7f}, {257.8f, 105.5f}, {273.7f, 103.8f}, {280.9f, 106.3f}, {291.5f, 100.6f},
@@ -195,6 +210,7 @@ constexpr LinePoint kLine15_1[] = {
     {305.0f, 404.6f}, {320.0f, 410.0f}};
 constexpr CentreLine kLines15[] = {kLine15_1};
 // 16 た
+constexpr LinePoint kDiscs16[] = {{67.1f, 186.3f}, {161.2f, 90.9f}, {221.6f, 251.3f}, {219.2f, 334.7f}};
 constexpr LinePoint kLine16_1[] = {{80.0f, 192.0f},  {94.7f, 198.1f},  {106.6f, 198.9f}, {150.1f, 191.8f},
                                    {170.0f, 190.3f}, {174.9f, 184.1f}, {198.8f, 181.9f}, {230.1f, 175.0f},
                                    {245.4f, 170.2f}, {253.3f, 170.0f}, {256.0f, 171.0f}};
@@ -208,6 +224,7 @@ constexpr LinePoint kLine16_4[] = {{226.0f, 347.0f}, {231.6f, 357.6f}, {239.6f, 
                                    {270.4f, 385.0f}, {300.8f, 395.1f}, {320.4f, 399.1f}, {356.0f, 404.0f}};
 constexpr CentreLine kLines16[] = {kLine16_1, kLine16_2, kLine16_3, kLine16_4};
 // 17 ち
+constexpr LinePoint kDiscs17[] = {{79.7f, 167.2f}, {175.8f, 60.5f}};
 constexpr LinePoint kLine17_1[] = {{92.0f, 174.0f},  {102.3f, 179.9f}, {113.8f, 183.5f}, {121.7f, 184.2f},
                                    {153.3f, 179.6f}, {177.2f, 178.1f}, {182.3f, 172.6f}, {206.1f, 170.7f},
                                    {229.7f, 166.5f}, {264.9f, 158.9f}, {280.1f, 154.3f}, {292.0f, 155.0f}};
@@ -221,6 +238,7 @@ constexpr LinePoint kLine17_2[] = {{184.0f, 72.0f},  {189.2f, 77.9f},  {193.6f, 
                                    {303.1f, 393.0f}, {273.7f, 405.3f}, {239.5f, 416.1f}, {197.0f, 427.0f}};
 constexpr CentreLine kLines17[] = {kLine17_1, kLine17_2};
 // 18 つ
+constexpr LinePoint kDiscs18[] = {{56.8f, 212.2f}};
 constexpr LinePoint kLine18_1[] = {{70.0f, 217.0f},  {88.7f, 223.5f},  {96.5f, 225.0f},  {148.2f, 203.9f},
                                    {193.6f, 188.5f}, {232.4f, 179.0f}, {252.1f, 175.8f}, {275.9f, 173.9f},
                                    {295.9f, 173.8f}, {315.8f, 175.5f}, {339.0f, 181.3f}, {360.4f, 192.0f},
@@ -230,6 +248,7 @@ constexpr LinePoint kLine18_1[] = {{70.0f, 217.0f},  {88.7f, 223.5f},  {96.5f, 2
                                    {311.5f, 353.5f}, {289.6f, 363.1f}, {248.0f, 377.1f}, {190.0f, 391.0f}};
 constexpr CentreLine kLines18[] = {kLine18_1};
 // 19 て
+constexpr LinePoint kDiscs19[] = {{42.6f, 150.4f}};
 constexpr LinePoint kLine19_1[] = {{55.0f, 157.0f},  {61.6f, 161.3f},  {69.1f, 164.0f},  {80.8f, 166.2f},
                                    {169.5f, 142.2f}, {227.9f, 128.5f}, {251.4f, 123.8f}, {271.2f, 122.0f},
                                    {275.1f, 123.0f}, {277.3f, 125.9f}, {269.5f, 144.3f}, {252.5f, 161.2f},
@@ -239,6 +258,7 @@ constexpr LinePoint kLine19_1[] = {{55.0f, 157.0f},  {61.6f, 161.3f},  {69.1f, 1
                                    {268.9f, 374.9f}, {287.7f, 381.6f}, {311.0f, 387.0f}};
 constexpr CentreLine kLines19[] = {kLine19_1};
 // 20 と
+constexpr LinePoint kDiscs20[] = {{143.0f, 85.6f}, {331.3f, 155.9f}};
 constexpr LinePoint kLine20_1[] = {{156.0f, 91.0f},  {167.0f, 95.2f},  {171.8f, 101.3f},
                                    {195.9f, 176.7f}, {214.5f, 224.6f}, {215.0f, 232.0f}};
 constexpr LinePoint kLine20_2[] = {
@@ -249,6 +269,7 @@ constexpr LinePoint kLine20_2[] = {
     {185.7f, 393.7f}, {213.5f, 397.5f}, {253.6f, 398.8f}, {305.6f, 395.6f}, {345.0f, 389.0f}};
 constexpr CentreLine kLines20[] = {kLine20_1, kLine20_2};
 // 21 な
+constexpr LinePoint kDiscs21[] = {{85.8f, 150.9f}, {199.1f, 72.7f}, {301.8f, 141.9f}, {280.3f, 209.9f}};
 constexpr LinePoint kLine21_1[] = {{98.0f, 158.0f},  {104.3f, 162.6f}, {115.6f, 166.4f}, {119.5f, 167.3f},
                                    {131.3f, 166.6f}, {170.6f, 160.5f}, {190.4f, 159.6f}, {199.6f, 152.3f},
                                    {203.2f, 151.1f}, {226.9f, 148.5f}, {261.2f, 138.8f}, {269.0f, 140.0f}};
@@ -266,6 +287,7 @@ constexpr LinePoint kLine21_4[] = {{281.0f, 224.0f}, {284.2f, 335.5f}, {281.7f, 
                                    {347.0f, 379.6f}, {349.0f, 383.0f}};
 constexpr CentreLine kLines21[] = {kLine21_1, kLine21_2, kLine21_3, kLine21_4};
 // 22 に
+constexpr LinePoint kDiscs22[] = {{91.4f, 90.7f}, {176.6f, 172.3f}, {193.5f, 286.5f}};
 constexpr LinePoint kLine22_1[] = {{102.0f, 100.0f}, {105.7f, 101.3f}, {110.9f, 107.3f}, {115.2f, 118.3f},
                                    {102.3f, 221.3f}, {97.9f, 269.0f},  {95.3f, 324.8f},  {96.6f, 352.7f},
                                    {98.1f, 356.3f},  {104.5f, 361.1f}, {107.7f, 361.5f}, {120.3f, 351.9f},
@@ -277,6 +299,7 @@ constexpr LinePoint kLine22_3[] = {{200.0f, 299.0f}, {201.1f, 302.8f}, {207.5f, 
                                    {321.7f, 362.6f}, {345.5f, 364.6f}, {361.0f, 368.0f}};
 constexpr CentreLine kLines22[] = {kLine22_1, kLine22_2, kLine22_3};
 // 23 ぬ
+constexpr LinePoint kDiscs23[] = {{91.3f, 121.9f}, {226.1f, 75.1f}};
 constexpr LinePoint kLine23_1[] = {{104.0f, 128.0f}, {114.8f, 132.8f}, {117.7f, 135.5f}, {121.1f, 142.6f},
                                    {132.2f, 209.2f}, {134.4f, 212.5f}, {134.7f, 228.3f}, {137.9f, 235.4f},
                                    {151.7f, 289.2f}, {153.1f, 293.0f}, {158.2f, 298.8f}, {158.7f, 318.6f},
@@ -301,6 +324,7 @@ constexpr LinePoint kLine23_2[] = {
     {374.0f, 381.0f}};
 constexpr CentreLine kLines23[] = {kLine23_1, kLine23_2};
 // 24 ね
+constexpr LinePoint kDiscs24[] = {{148.8f, 79.3f}, {69.9f, 194.7f}};
 constexpr LinePoint kLine24_1[] = {{159.0f, 89.0f},  {165.6f, 93.4f},  {167.7f, 96.8f},  {170.7f, 104.2f},
                                    {170.8f, 108.2f}, {165.8f, 167.9f}, {165.9f, 175.9f}, {168.3f, 183.3f},
                                    {165.5f, 190.7f}, {163.3f, 202.5f}, {160.8f, 238.2f}, {157.9f, 245.6f},
@@ -323,6 +347,7 @@ constexpr LinePoint kLine24_2[] = {
     {388.0f, 376.0f}};
 constexpr CentreLine kLines24[] = {kLine24_1, kLine24_2};
 // 25 の
+constexpr LinePoint kDiscs25[] = {{221.5f, 86.8f}};
 constexpr LinePoint kLine25_1[] = {
     {219.0f, 105.0f}, {216.4f, 105.9f}, {217.4f, 125.6f}, {220.0f, 133.2f}, {220.0f, 137.1f},
     {215.0f, 164.6f}, {197.2f, 221.9f}, {175.9f, 273.7f}, {159.4f, 305.7f}, {150.7f, 319.1f},
@@ -337,6 +362,7 @@ constexpr LinePoint kLine25_1[] = {
     {309.2f, 346.8f}, {286.3f, 362.9f}, {258.5f, 378.7f}, {229.0f, 391.0f}};
 constexpr CentreLine kLines25[] = {kLine25_1};
 // 26 は
+constexpr LinePoint kDiscs26[] = {{99.1f, 117.0f}, {169.3f, 194.9f}, {269.1f, 104.4f}};
 constexpr LinePoint kLine26_1[] = {{109.0f, 127.0f}, {115.3f, 131.6f}, {119.3f, 138.6f}, {121.7f, 146.1f},
                                    {107.2f, 273.9f}, {103.8f, 329.9f}, {105.0f, 374.1f}, {106.1f, 377.9f},
                                    {112.3f, 382.9f}, {115.8f, 382.6f}, {125.8f, 375.9f}, {152.0f, 313.0f}};
@@ -353,6 +379,7 @@ constexpr LinePoint kLine26_3[] = {{282.0f, 110.0f}, {289.7f, 111.6f}, {292.8f, 
                                    {345.1f, 382.0f}, {360.6f, 394.6f}, {365.0f, 401.0f}};
 constexpr CentreLine kLines26[] = {kLine26_1, kLine26_2, kLine26_3};
 // 27 ひ
+constexpr LinePoint kDiscs27[] = {{74.1f, 129.4f}};
 constexpr LinePoint kLine27_1[] = {
     {87.0f, 135.0f},  {94.1f, 138.5f},  {109.4f, 143.2f}, {140.5f, 136.4f}, {163.6f, 129.8f},
     {187.3f, 126.7f}, {190.6f, 128.2f}, {185.1f, 147.2f}, {158.8f, 182.2f}, {146.2f, 202.6f},
@@ -365,6 +392,7 @@ constexpr LinePoint kLine27_1[] = {
     {361.0f, 274.0f}};
 constexpr CentreLine kLines27[] = {kLine27_1};
 // 28 ふ
+constexpr LinePoint kDiscs28[] = {{213.2f, 83.3f}, {190.6f, 205.0f}, {68.1f, 294.5f}, {332.8f, 266.9f}};
 constexpr LinePoint kLine28_1[] = {{225.0f, 91.0f},  {244.5f, 105.2f}, {264.7f, 124.7f},
                                    {277.4f, 140.3f}, {281.3f, 151.6f}, {281.8f, 155.6f},
                                    {277.9f, 162.5f}, {260.2f, 172.0f}, {238.0f, 181.0f}};
@@ -381,12 +409,14 @@ constexpr LinePoint kLine28_4[] = {{345.0f, 274.0f}, {348.9f, 274.5f}, {352.2f, 
                                    {396.8f, 336.7f}, {399.0f, 344.2f}, {398.0f, 348.0f}};
 constexpr CentreLine kLines28[] = {kLine28_1, kLine28_2, kLine28_3, kLine28_4};
 // 29 へ
+constexpr LinePoint kDiscs29[] = {{41.9f, 242.8f}};
 constexpr LinePoint kLine29_1[] = {{55.0f, 248.0f},  {73.5f, 254.7f},  {77.5f, 254.8f},  {81.1f, 253.1f},
                                    {100.9f, 239.8f}, {113.1f, 229.6f}, {171.9f, 175.9f}, {178.5f, 171.6f},
                                    {194.1f, 169.0f}, {205.6f, 172.2f}, {208.9f, 174.4f}, {284.4f, 239.2f},
                                    {324.6f, 271.9f}, {376.1f, 309.3f}, {393.6f, 318.8f}, {402.0f, 327.0f}};
 constexpr CentreLine kLines29[] = {kLine29_1};
 // 30 ほ
+constexpr LinePoint kDiscs30[] = {{87.3f, 92.8f}, {165.1f, 120.4f}, {180.3f, 200.0f}, {276.1f, 103.1f}};
 constexpr LinePoint kLine30_1[] = {{97.0f, 103.0f},  {105.3f, 111.4f}, {109.7f, 122.4f}, {97.8f, 225.0f},
                                    {92.3f, 288.3f},  {91.8f, 320.1f},  {93.2f, 355.7f},  {98.9f, 361.2f},
                                    {102.3f, 362.8f}, {112.4f, 356.6f}, {114.8f, 353.5f}, {137.0f, 294.0f}};
@@ -406,6 +436,7 @@ constexpr LinePoint kLine30_4[] = {
     {310.2f, 348.6f}, {344.7f, 368.6f}, {354.1f, 376.1f}, {362.0f, 385.0f}};
 constexpr CentreLine kLines30[] = {kLine30_1, kLine30_2, kLine30_3, kLine30_4};
 // 31 ま
+constexpr LinePoint kDiscs31[] = {{114.9f, 176.8f}, {135.5f, 243.9f}, {225.1f, 96.1f}};
 constexpr LinePoint kLine31_1[] = {{128.0f, 182.0f}, {139.0f, 186.5f}, {146.8f, 187.7f},
                                    {205.3f, 176.7f}, {228.9f, 173.2f}, {244.8f, 172.2f},
                                    {256.0f, 168.8f}, {311.4f, 165.2f}, {331.0f, 168.0f}};
@@ -423,6 +454,7 @@ constexpr LinePoint kLine31_3[] = {
     {329.1f, 392.3f}, {330.0f, 396.0f}};
 constexpr CentreLine kLines31[] = {kLine31_1, kLine31_2, kLine31_3};
 // 32 み
+constexpr LinePoint kDiscs32[] = {{137.4f, 113.8f}, {312.8f, 201.3f}};
 constexpr LinePoint kLine32_1[] = {
     {150.0f, 120.0f}, {156.7f, 123.9f}, {172.0f, 128.5f}, {226.2f, 114.3f}, {246.1f, 111.9f},
     {249.1f, 113.9f}, {244.4f, 133.3f}, {195.6f, 238.7f}, {191.3f, 258.2f}, {180.3f, 262.3f},
@@ -438,6 +470,7 @@ constexpr LinePoint kLine32_2[] = {{323.0f, 211.0f}, {331.9f, 219.0f}, {335.4f, 
                                    {290.4f, 351.7f}, {274.3f, 374.6f}, {255.0f, 395.0f}};
 constexpr CentreLine kLines32[] = {kLine32_1, kLine32_2};
 // 33 む
+constexpr LinePoint kDiscs33[] = {{45.3f, 180.9f}, {124.2f, 66.3f}, {305.3f, 128.9f}};
 constexpr LinePoint kLine33_1[] = {{58.0f, 187.0f},  {68.7f, 192.3f},  {80.3f, 195.7f},  {84.3f, 195.7f},
                                    {127.5f, 186.3f}, {147.5f, 184.2f}, {151.2f, 183.1f}, {151.8f, 179.2f},
                                    {154.7f, 177.2f}, {178.7f, 174.8f}, {218.2f, 167.4f}, {234.0f, 169.0f}};
@@ -455,6 +488,7 @@ constexpr LinePoint kLine33_3[] = {{318.0f, 135.0f}, {321.9f, 134.3f}, {325.2f, 
                                    {370.9f, 191.1f}, {377.0f, 201.2f}, {377.0f, 205.0f}};
 constexpr CentreLine kLines33[] = {kLine33_1, kLine33_2, kLine33_3};
 // 34 め
+constexpr LinePoint kDiscs34[] = {{116.9f, 126.8f}, {259.4f, 88.7f}};
 constexpr LinePoint kLine34_1[] = {{129.0f, 134.0f}, {132.8f, 135.1f}, {139.2f, 139.7f}, {145.4f, 149.8f},
                                    {154.1f, 212.9f}, {155.7f, 216.5f}, {156.1f, 228.4f}, {157.8f, 232.0f},
                                    {172.4f, 302.2f}, {176.7f, 308.6f}, {177.3f, 328.4f}, {181.6f, 335.0f},
@@ -474,6 +508,7 @@ constexpr LinePoint kLine34_2[] = {
     {337.7f, 348.2f}, {311.4f, 372.8f}, {281.7f, 393.3f}, {260.5f, 404.6f}, {235.0f, 416.0f}};
 constexpr CentreLine kLines34[] = {kLine34_1, kLine34_2};
 // 35 も
+constexpr LinePoint kDiscs35[] = {{207.9f, 60.3f}, {116.7f, 182.6f}, {141.4f, 198.8f}};
 constexpr LinePoint kLine35_1[] = {
     {214.0f, 73.0f},  {219.5f, 83.5f},  {217.5f, 111.4f}, {209.1f, 158.6f}, {207.2f, 178.5f},
     {202.0f, 183.2f}, {200.0f, 203.1f}, {193.1f, 242.5f}, {191.1f, 266.4f}, {189.9f, 270.1f},
@@ -489,6 +524,7 @@ constexpr LinePoint kLine35_3[] = {{134.0f, 182.0f}, {157.5f, 179.2f}, {181.6f, 
                                    {191.2f, 270.8f}, {247.2f, 271.8f}, {263.0f, 274.0f}};
 constexpr CentreLine kLines35[] = {kLine35_1, kLine35_2, kLine35_3};
 // 36 や
+constexpr LinePoint kDiscs36[] = {{62.2f, 206.1f}, {202.7f, 70.2f}, {144.7f, 117.6f}};
 constexpr LinePoint kLine36_1[] = {
     {75.0f, 212.0f},  {81.9f, 215.7f},  {93.4f, 219.4f},  {101.2f, 218.2f}, {148.8f, 197.1f},
     {164.4f, 193.5f}, {173.0f, 185.1f}, {176.6f, 183.6f}, {188.3f, 180.9f}, {229.5f, 165.2f},
@@ -502,6 +538,7 @@ constexpr LinePoint kLine36_3[] = {{149.0f, 131.0f}, {161.9f, 169.1f}, {165.4f, 
                                    {176.6f, 209.6f}, {202.5f, 277.2f}, {233.5f, 351.4f}, {246.0f, 372.0f}};
 constexpr CentreLine kLines36[] = {kLine36_1, kLine36_2, kLine36_3};
 // 38 ゆ
+constexpr LinePoint kDiscs38[] = {{61.4f, 128.6f}, {234.7f, 58.2f}};
 constexpr LinePoint kLine38_1[] = {
     {74.0f, 135.0f},  {84.3f, 139.8f},  {89.2f, 146.1f},  {91.9f, 153.6f},  {95.8f, 265.4f},
     {97.4f, 268.9f},  {102.7f, 274.8f}, {101.5f, 294.7f}, {103.2f, 326.6f}, {108.7f, 356.7f},
@@ -520,6 +557,7 @@ constexpr LinePoint kLine38_2[] = {{247.0f, 65.0f},  {257.4f, 70.4f},  {264.3f, 
                                    {228.7f, 419.3f}, {221.0f, 428.0f}};
 constexpr CentreLine kLines38[] = {kLine38_1, kLine38_2};
 // 40 よ
+constexpr LinePoint kDiscs40[] = {{216.6f, 190.5f}, {200.1f, 80.3f}};
 constexpr LinePoint kLine40_1[] = {
     {235.0f, 190.0f}, {266.0f, 188.5f}, {281.7f, 186.4f}, {331.9f, 176.4f}, {339.0f, 176.0f}};
 constexpr LinePoint kLine40_2[] = {
@@ -532,6 +570,7 @@ constexpr LinePoint kLine40_2[] = {
     {241.2f, 345.0f}, {257.0f, 347.6f}, {282.7f, 358.8f}, {317.5f, 378.6f}, {337.0f, 392.0f}};
 constexpr CentreLine kLines40[] = {kLine40_1, kLine40_2};
 // 41 ら
+constexpr LinePoint kDiscs41[] = {{150.0f, 74.1f}, {158.6f, 140.1f}};
 constexpr LinePoint kLine41_1[] = {{164.0f, 76.0f},  {171.9f, 75.9f},  {175.6f, 77.3f},  {215.3f, 95.6f},
                                    {232.5f, 105.6f}, {235.1f, 108.5f}, {240.3f, 119.2f}, {248.0f, 120.0f}};
 constexpr LinePoint kLine41_2[] = {{153.0f, 153.0f}, {148.2f, 164.0f}, {143.7f, 179.3f}, {137.4f, 214.8f},
@@ -543,6 +582,7 @@ constexpr LinePoint kLine41_2[] = {{153.0f, 153.0f}, {148.2f, 164.0f}, {143.7f, 
                                    {265.4f, 380.5f}, {239.3f, 390.6f}, {200.6f, 400.9f}, {169.0f, 406.0f}};
 constexpr CentreLine kLines41[] = {kLine41_1, kLine41_2};
 // 42 り
+constexpr LinePoint kDiscs42[] = {{126.5f, 63.9f}, {305.9f, 112.0f}};
 constexpr LinePoint kLine42_1[] = {{138.0f, 72.0f},  {144.9f, 76.1f},  {150.3f, 81.8f},  {155.4f, 92.6f},
                                    {155.8f, 96.6f},  {147.8f, 180.0f}, {145.8f, 215.9f}, {145.8f, 239.8f},
                                    {147.8f, 271.7f}, {149.9f, 274.9f}, {156.5f, 279.4f}, {157.9f, 283.0f},
@@ -552,6 +592,7 @@ constexpr LinePoint kLine42_2[] = {{307.0f, 126.0f}, {310.8f, 198.1f}, {309.8f, 
                                    {264.4f, 393.0f}, {237.9f, 423.1f}, {226.0f, 433.9f}, {210.0f, 446.0f}};
 constexpr CentreLine kLines42[] = {kLine42_1, kLine42_2};
 // 43 る
+constexpr LinePoint kDiscs43[] = {{123.9f, 116.9f}};
 constexpr LinePoint kLine43_1[] = {
     {137.0f, 122.0f}, {155.7f, 128.7f}, {167.6f, 128.1f}, {241.3f, 110.6f}, {261.1f, 108.6f},
     {268.3f, 110.2f}, {275.3f, 106.4f}, {265.6f, 112.8f}, {261.0f, 128.1f}, {258.9f, 131.5f},
@@ -567,6 +608,7 @@ constexpr LinePoint kLine43_1[] = {
     {205.3f, 334.0f}, {216.5f, 338.2f}, {223.0f, 342.0f}};
 constexpr CentreLine kLines43[] = {kLine43_1};
 // 44 れ
+constexpr LinePoint kDiscs44[] = {{139.8f, 70.4f}, {58.4f, 187.6f}};
 constexpr LinePoint kLine44_1[] = {{151.0f, 79.0f},  {154.8f, 80.0f},  {158.0f, 82.5f},  {163.8f, 92.8f},
                                    {164.5f, 96.7f},  {158.9f, 148.1f}, {158.3f, 168.0f}, {161.1f, 175.4f},
                                    {160.8f, 179.3f}, {158.0f, 186.7f}, {154.3f, 206.3f}, {152.7f, 234.0f},
@@ -585,6 +627,7 @@ constexpr LinePoint kLine44_2[] = {
     {364.6f, 351.2f}, {378.7f, 343.6f}, {398.4f, 330.0f}, {410.0f, 320.0f}};
 constexpr CentreLine kLines44[] = {kLine44_1, kLine44_2};
 // 45 ろ
+constexpr LinePoint kDiscs45[] = {{119.4f, 109.6f}};
 constexpr LinePoint kLine45_1[] = {
     {132.0f, 116.0f}, {138.8f, 120.1f}, {146.3f, 122.8f}, {154.1f, 124.8f}, {158.0f, 124.6f},
     {228.0f, 108.5f}, {247.8f, 106.0f}, {259.3f, 106.4f}, {266.0f, 102.1f}, {271.1f, 100.6f},
@@ -597,6 +640,7 @@ constexpr LinePoint kLine45_1[] = {
     {291.2f, 373.8f}, {276.9f, 380.8f}, {246.9f, 391.9f}, {204.4f, 402.5f}, {165.0f, 408.0f}};
 constexpr CentreLine kLines45[] = {kLine45_1};
 // 46 わ
+constexpr LinePoint kDiscs46[] = {{148.3f, 89.8f}, {69.7f, 212.5f}};
 constexpr LinePoint kLine46_1[] = {{159.0f, 99.0f},  {162.5f, 100.7f}, {168.1f, 106.4f}, {172.3f, 117.6f},
                                    {167.9f, 161.5f}, {166.8f, 185.6f}, {167.0f, 189.6f}, {171.0f, 196.5f},
                                    {163.0f, 231.5f}, {162.2f, 255.6f}, {163.3f, 263.1f}, {159.2f, 270.0f},
@@ -616,6 +660,7 @@ constexpr LinePoint kLine46_2[] = {
     {245.0f, 415.0f}};
 constexpr CentreLine kLines46[] = {kLine46_1, kLine46_2};
 // 48 を
+constexpr LinePoint kDiscs48[] = {{89.7f, 150.4f}, {191.2f, 76.0f}, {371.4f, 201.9f}};
 constexpr LinePoint kLine48_1[] = {{103.0f, 155.0f}, {118.3f, 159.8f}, {130.4f, 159.2f},
                                    {166.5f, 155.4f}, {190.6f, 154.5f}, {201.3f, 149.0f},
                                    {225.2f, 147.7f}, {273.0f, 140.2f}, {285.0f, 141.0f}};
@@ -633,6 +678,7 @@ constexpr LinePoint kLine48_3[] = {
     {216.9f, 415.0f}, {232.8f, 417.5f}, {252.8f, 418.8f}, {288.9f, 418.2f}, {320.0f, 415.0f}};
 constexpr CentreLine kLines48[] = {kLine48_1, kLine48_2, kLine48_3};
 // 50 ん
+constexpr LinePoint kDiscs50[] = {{192.0f, 73.4f}};
 constexpr LinePoint kLine50_1[] = {
     {200.0f, 85.0f},  {205.1f, 91.1f},  {209.6f, 102.1f}, {206.3f, 113.6f}, {131.4f, 277.1f},
     {126.8f, 288.2f}, {123.9f, 303.9f}, {124.4f, 311.7f}, {102.5f, 349.8f}, {87.6f, 382.5f},
@@ -643,6 +689,7 @@ constexpr LinePoint kLine50_1[] = {
     {323.7f, 371.9f}, {339.4f, 359.6f}, {353.6f, 345.4f}, {370.8f, 323.3f}, {395.0f, 282.0f}};
 constexpr CentreLine kLines50[] = {kLine50_1};
 // 51 大
+constexpr LinePoint kDiscs51[] = {{89.2f, 210.8f}, {230.3f, 63.9f}, {253.8f, 200.3f}};
 constexpr LinePoint kLine51_1[] = {{103.0f, 208.0f}, {339.0f, 165.0f}, {388.0f, 176.0f}};
 constexpr LinePoint kLine51_2[] = {
     {230.0f, 78.0f}, {228.0f, 185.0f}, {209.0f, 264.0f}, {159.0f, 342.0f}, {69.0f, 393.0f}};
@@ -650,6 +697,7 @@ constexpr LinePoint kLine51_3[] = {
     {240.0f, 203.0f}, {275.0f, 274.0f}, {356.0f, 366.0f}, {380.0f, 380.0f}, {422.0f, 389.0f}};
 constexpr CentreLine kLines51[] = {kLine51_1, kLine51_2, kLine51_3};
 // 52 子
+constexpr LinePoint kDiscs52[] = {{128.0f, 88.6f}, {211.3f, 141.8f}, {46.3f, 227.6f}};
 constexpr LinePoint kLine52_1[] = {
     {141.0f, 94.0f}, {170.0f, 106.0f}, {303.0f, 74.0f}, {319.0f, 97.0f}, {251.0f, 159.0f}};
 constexpr LinePoint kLine52_2[] = {{222.0f, 151.0f}, {243.0f, 169.0f}, {250.0f, 215.0f},
@@ -657,6 +705,7 @@ constexpr LinePoint kLine52_2[] = {{222.0f, 151.0f}, {243.0f, 169.0f}, {250.0f, 
 constexpr LinePoint kLine52_3[] = {{60.0f, 231.0f}, {96.0f, 240.0f}, {376.0f, 208.0f}, {432.0f, 219.0f}};
 constexpr CentreLine kLines52[] = {kLine52_1, kLine52_2, kLine52_3};
 // 53 月
+constexpr LinePoint kDiscs53[] = {{149.6f, 53.5f}, {184.6f, 63.7f}, {193.9f, 184.1f}, {188.4f, 264.0f}};
 constexpr LinePoint kLine53_1[] = {
     {159.0f, 64.0f}, {183.0f, 91.0f}, {171.0f, 271.0f}, {138.0f, 344.0f}, {75.0f, 408.0f}};
 constexpr LinePoint kLine53_2[] = {{196.0f, 72.0f},  {297.0f, 56.0f},  {318.0f, 77.0f},
@@ -665,6 +714,7 @@ constexpr LinePoint kLine53_3[] = {{199.0f, 171.0f}, {277.0f, 159.0f}};
 constexpr LinePoint kLine53_4[] = {{190.0f, 250.0f}, {276.0f, 237.0f}};
 constexpr CentreLine kLines53[] = {kLine53_1, kLine53_2, kLine53_3, kLine53_4};
 // 54 日
+constexpr LinePoint kDiscs54[] = {{126.0f, 95.0f}, {164.2f, 105.2f}, {170.3f, 250.0f}, {164.3f, 380.0f}};
 constexpr LinePoint kLine54_1[] = {{136.0f, 105.0f}, {153.0f, 122.0f}, {158.0f, 146.0f}, {144.0f, 385.0f}};
 constexpr LinePoint kLine54_2[] = {
     {170.0f, 118.0f}, {294.0f, 98.0f}, {324.0f, 120.0f}, {325.0f, 329.0f}, {315.0f, 402.0f}};
@@ -672,6 +722,7 @@ constexpr LinePoint kLine54_3[] = {{172.0f, 236.0f}, {273.0f, 222.0f}};
 constexpr LinePoint kLine54_4[] = {{163.0f, 366.0f}, {298.0f, 353.0f}};
 constexpr CentreLine kLines54[] = {kLine54_1, kLine54_2, kLine54_3, kLine54_4};
 // 55 水
+constexpr LinePoint kDiscs55[] = {{206.5f, 36.6f}, {62.2f, 190.4f}, {333.6f, 94.0f}, {264.5f, 225.5f}};
 constexpr LinePoint kLine55_1[] = {
     {217.0f, 46.0f}, {245.0f, 71.0f}, {239.0f, 370.0f}, {224.0f, 410.0f}, {171.0f, 371.0f}};
 constexpr LinePoint kLine55_2[] = {{76.0f, 193.0f},  {103.0f, 198.0f}, {175.0f, 183.0f},
@@ -680,12 +731,15 @@ constexpr LinePoint kLine55_3[] = {{341.0f, 106.0f}, {357.0f, 132.0f}, {273.0f, 
 constexpr LinePoint kLine55_4[] = {{277.0f, 219.0f}, {362.0f, 312.0f}, {386.0f, 324.0f}, {454.0f, 331.0f}};
 constexpr CentreLine kLines55[] = {kLine55_1, kLine55_2, kLine55_3, kLine55_4};
 // 56 木
+constexpr LinePoint kDiscs56[] = {{96.4f, 169.2f}, {199.5f, 30.6f}, {204.9f, 190.8f}, {260.0f, 178.3f}};
 constexpr LinePoint kLine56_1[] = {{110.0f, 173.0f}, {135.0f, 180.0f}, {317.0f, 152.0f}, {358.0f, 156.0f}};
 constexpr LinePoint kLine56_2[] = {{209.0f, 41.0f}, {239.0f, 74.0f}, {230.0f, 431.0f}};
 constexpr LinePoint kLine56_3[] = {{221.0f, 182.0f}, {166.0f, 272.0f}, {67.0f, 359.0f}};
 constexpr LinePoint kLine56_4[] = {{246.0f, 180.0f}, {349.0f, 317.0f}, {437.0f, 342.0f}};
 constexpr CentreLine kLines56[] = {kLine56_1, kLine56_2, kLine56_3, kLine56_4};
 // 57 白
+constexpr LinePoint kDiscs57[] = {
+    {199.0f, 42.2f}, {80.6f, 161.5f}, {109.3f, 165.9f}, {141.8f, 248.2f}, {150.6f, 331.9f}};
 constexpr LinePoint kLine57_1[] = {{210.0f, 51.0f}, {236.0f, 72.0f}, {152.0f, 170.0f}};
 constexpr LinePoint kLine57_2[] = {{90.0f, 172.0f}, {116.0f, 201.0f}, {139.0f, 378.0f}};
 constexpr LinePoint kLine57_3[] = {{118.0f, 177.0f}, {138.0f, 185.0f}, {329.0f, 154.0f},
@@ -695,6 +749,8 @@ constexpr LinePoint kLine57_4[] = {{139.0f, 262.0f}, {292.0f, 253.0f}};
 constexpr LinePoint kLine57_5[] = {{150.0f, 346.0f}, {161.0f, 353.0f}, {303.0f, 341.0f}};
 constexpr CentreLine kLines57[] = {kLine57_1, kLine57_2, kLine57_3, kLine57_4, kLine57_5};
 // 58 目
+constexpr LinePoint kDiscs58[] = {
+    {127.0f, 74.8f}, {156.3f, 82.1f}, {169.3f, 203.9f}, {167.7f, 265.1f}, {164.4f, 373.0f}};
 constexpr LinePoint kLine58_1[] = {{134.0f, 87.0f}, {154.0f, 122.0f}, {146.0f, 383.0f}};
 constexpr LinePoint kLine58_2[] = {{162.0f, 95.0f},  {175.0f, 100.0f}, {292.0f, 78.0f}, {321.0f, 99.0f},
                                    {323.0f, 346.0f}, {312.0f, 381.0f}, {288.0f, 362.0f}};
@@ -703,6 +759,8 @@ constexpr LinePoint kLine58_4[] = {{167.0f, 251.0f}, {274.0f, 246.0f}};
 constexpr LinePoint kLine58_5[] = {{163.0f, 359.0f}, {291.0f, 346.0f}};
 constexpr CentreLine kLines58[] = {kLine58_1, kLine58_2, kLine58_3, kLine58_4, kLine58_5};
 // 59 正
+constexpr LinePoint kDiscs59[] = {
+    {131.9f, 107.4f}, {208.5f, 126.4f}, {256.7f, 235.8f}, {103.8f, 197.2f}, {38.2f, 364.0f}};
 constexpr LinePoint kLine59_1[] = {{146.0f, 108.0f}, {193.0f, 110.0f}, {349.0f, 86.0f}};
 constexpr LinePoint kLine59_2[] = {{221.0f, 120.0f}, {240.0f, 141.0f}, {238.0f, 346.0f}};
 constexpr LinePoint kLine59_3[] = {{254.0f, 222.0f}, {355.0f, 202.0f}};
@@ -710,6 +768,8 @@ constexpr LinePoint kLine59_4[] = {{114.0f, 207.0f}, {140.0f, 232.0f}, {157.0f, 
 constexpr LinePoint kLine59_5[] = {{52.0f, 367.0f}, {84.0f, 374.0f}, {366.0f, 346.0f}, {421.0f, 356.0f}};
 constexpr CentreLine kLines59[] = {kLine59_1, kLine59_2, kLine59_3, kLine59_4, kLine59_5};
 // 60 四
+constexpr LinePoint kDiscs60[] = {
+    {59.3f, 127.9f}, {87.7f, 134.6f}, {171.4f, 162.2f}, {240.4f, 151.3f}, {129.5f, 303.0f}};
 constexpr LinePoint kLine60_1[] = {{68.0f, 139.0f}, {93.0f, 171.0f}, {116.0f, 345.0f}};
 constexpr LinePoint kLine60_2[] = {{96.0f, 146.0f},  {114.0f, 154.0f}, {290.0f, 126.0f}, {369.0f, 120.0f},
                                    {383.0f, 127.0f}, {400.0f, 154.0f}, {367.0f, 294.0f}, {345.0f, 351.0f}};
@@ -719,6 +779,8 @@ constexpr LinePoint kLine60_4[] = {
 constexpr LinePoint kLine60_5[] = {{128.0f, 317.0f}, {146.0f, 324.0f}, {334.0f, 312.0f}};
 constexpr CentreLine kLines60[] = {kLine60_1, kLine60_2, kLine60_3, kLine60_4, kLine60_5};
 // 61 右
+constexpr LinePoint kDiscs61[] = {
+    {207.8f, 45.4f}, {59.1f, 183.9f}, {187.2f, 265.6f}, {200.9f, 293.8f}, {217.6f, 403.4f}};
 constexpr LinePoint kLine61_1[] = {
     {217.0f, 56.0f}, {243.0f, 86.0f}, {195.0f, 223.0f}, {125.0f, 321.0f}, {43.0f, 383.0f}};
 constexpr LinePoint kLine61_2[] = {{73.0f, 186.0f}, {100.0f, 190.0f}, {377.0f, 150.0f}, {429.0f, 159.0f}};
@@ -728,6 +790,8 @@ constexpr LinePoint kLine61_4[] = {
 constexpr LinePoint kLine61_5[] = {{211.0f, 391.0f}, {310.0f, 368.0f}, {347.0f, 371.0f}};
 constexpr CentreLine kLines61[] = {kLine61_1, kLine61_2, kLine61_3, kLine61_4, kLine61_5};
 // 62 百
+constexpr LinePoint kDiscs62[] = {{56.3f, 99.8f},   {198.1f, 117.0f}, {128.6f, 184.7f},
+                                  {159.1f, 193.1f}, {170.3f, 300.0f}, {166.0f, 378.9f}};
 constexpr LinePoint kLine62_1[] = {{70.0f, 103.0f}, {96.0f, 109.0f}, {368.0f, 81.0f}, {418.0f, 89.0f}};
 constexpr LinePoint kLine62_2[] = {{208.0f, 107.0f}, {229.0f, 119.0f}, {185.0f, 195.0f}};
 constexpr LinePoint kLine62_3[] = {{137.0f, 196.0f}, {157.0f, 223.0f}, {149.0f, 378.0f}};
@@ -737,6 +801,8 @@ constexpr LinePoint kLine62_5[] = {{172.0f, 286.0f}, {273.0f, 272.0f}};
 constexpr LinePoint kLine62_6[] = {{164.0f, 365.0f}, {287.0f, 347.0f}};
 constexpr CentreLine kLines62[] = {kLine62_1, kLine62_2, kLine62_3, kLine62_4, kLine62_5, kLine62_6};
 // 63 早
+constexpr LinePoint kDiscs63[] = {{130.0f, 64.0f},  {159.7f, 66.6f}, {186.5f, 119.0f},
+                                  {203.0f, 201.7f}, {40.8f, 257.1f}, {201.0f, 168.7f}};
 constexpr LinePoint kLine63_1[] = {{140.0f, 74.0f}, {164.0f, 98.0f}, {186.0f, 199.0f}};
 constexpr LinePoint kLine63_2[] = {
     {168.0f, 78.0f}, {292.0f, 65.0f}, {318.0f, 73.0f}, {330.0f, 91.0f}, {294.0f, 190.0f}};
@@ -746,6 +812,8 @@ constexpr LinePoint kLine63_5[] = {{54.0f, 262.0f}, {81.0f, 272.0f}, {392.0f, 24
 constexpr LinePoint kLine63_6[] = {{219.0f, 192.0f}, {240.0f, 208.0f}, {235.0f, 427.0f}};
 constexpr CentreLine kLines63[] = {kLine63_1, kLine63_2, kLine63_3, kLine63_4, kLine63_5, kLine63_6};
 // 64 糸
+constexpr LinePoint kDiscs64[] = {{215.0f, 26.8f},  {268.8f, 90.6f},  {282.9f, 177.3f},
+                                  {206.2f, 262.3f}, {141.7f, 286.1f}, {290.8f, 277.3f}};
 constexpr LinePoint kLine64_1[] = {{220.0f, 40.0f}, {231.0f, 69.0f}, {150.0f, 157.0f}, {223.0f, 170.0f}};
 constexpr LinePoint kLine64_2[] = {
     {273.0f, 104.0f}, {282.0f, 133.0f}, {163.0f, 242.0f}, {170.0f, 250.0f}, {308.0f, 224.0f}};
@@ -756,6 +824,8 @@ constexpr LinePoint kLine64_5[] = {{136.0f, 299.0f}, {98.0f, 385.0f}};
 constexpr LinePoint kLine64_6[] = {{301.0f, 287.0f}, {349.0f, 333.0f}, {371.0f, 373.0f}};
 constexpr CentreLine kLines64[] = {kLine64_1, kLine64_2, kLine64_3, kLine64_4, kLine64_5, kLine64_6};
 // 65 耳
+constexpr LinePoint kDiscs65[] = {{94.1f, 70.8f},   {145.7f, 94.7f}, {191.0f, 154.9f},
+                                  {191.6f, 210.9f}, {42.3f, 266.9f}, {254.7f, 83.9f}};
 constexpr LinePoint kLine65_1[] = {{108.0f, 73.0f}, {139.0f, 78.0f}, {368.0f, 54.0f}};
 constexpr LinePoint kLine65_2[] = {{159.0f, 90.0f}, {173.0f, 102.0f}, {172.0f, 255.0f}};
 constexpr LinePoint kLine65_3[] = {{189.0f, 141.0f}, {252.0f, 132.0f}};
@@ -764,6 +834,8 @@ constexpr LinePoint kLine65_5[] = {{56.0f, 270.0f}, {83.0f, 276.0f}, {373.0f, 24
 constexpr LinePoint kLine65_6[] = {{267.0f, 77.0f}, {289.0f, 90.0f}, {284.0f, 432.0f}};
 constexpr CentreLine kLines65[] = {kLine65_1, kLine65_2, kLine65_3, kLine65_4, kLine65_5, kLine65_6};
 // 66 見
+constexpr LinePoint kDiscs66[] = {{142.0f, 45.0f},  {173.4f, 48.8f},  {187.8f, 141.8f}, {184.0f, 196.0f},
+                                  {181.2f, 231.9f}, {170.1f, 264.1f}, {230.4f, 219.7f}};
 constexpr LinePoint kLine66_1[] = {{152.0f, 55.0f}, {169.0f, 72.0f}, {172.0f, 106.0f}, {161.0f, 250.0f}};
 constexpr LinePoint kLine66_2[] = {{182.0f, 60.0f}, {288.0f, 46.0f}, {312.0f, 68.0f}, {304.0f, 260.0f}};
 constexpr LinePoint kLine66_3[] = {{185.0f, 128.0f}, {264.0f, 112.0f}};
@@ -776,6 +848,8 @@ constexpr LinePoint kLine66_7[] = {{237.0f, 242.0f}, {256.0f, 260.0f}, {255.0f, 
 constexpr CentreLine kLines66[] = {kLine66_1, kLine66_2, kLine66_3, kLine66_4,
                                    kLine66_5, kLine66_6, kLine66_7};
 // 67 貝
+constexpr LinePoint kDiscs67[] = {{139.3f, 57.2f},  {168.5f, 67.6f},  {183.5f, 172.6f}, {182.1f, 235.7f},
+                                  {183.2f, 306.6f}, {210.1f, 317.6f}, {265.6f, 312.5f}};
 constexpr LinePoint kLine67_1[] = {{147.0f, 69.0f}, {166.0f, 98.0f}, {163.0f, 313.0f}};
 constexpr LinePoint kLine67_2[] = {{178.0f, 78.0f}, {194.0f, 83.0f},  {314.0f, 61.0f},
                                    {339.0f, 80.0f}, {339.0f, 266.0f}, {329.0f, 327.0f}};
@@ -787,6 +861,8 @@ constexpr LinePoint kLine67_7[] = {{276.0f, 322.0f}, {352.0f, 392.0f}, {369.0f, 
 constexpr CentreLine kLines67[] = {kLine67_1, kLine67_2, kLine67_3, kLine67_4,
                                    kLine67_5, kLine67_6, kLine67_7};
 // 68 足
+constexpr LinePoint kDiscs68[] = {{141.1f, 63.0f},  {174.6f, 66.7f},  {174.5f, 177.0f}, {220.8f, 185.1f},
+                                  {259.8f, 254.3f}, {132.3f, 204.9f}, {172.9f, 251.2f}};
 constexpr LinePoint kLine68_1[] = {{152.0f, 72.0f}, {169.0f, 86.0f}, {194.0f, 183.0f}};
 constexpr LinePoint kLine68_2[] = {{183.0f, 78.0f}, {293.0f, 65.0f}, {311.0f, 83.0f}, {281.0f, 143.0f}};
 constexpr LinePoint kLine68_3[] = {{203.0f, 170.0f}, {272.0f, 153.0f}, {307.0f, 154.0f}};
@@ -798,6 +874,8 @@ constexpr LinePoint kLine68_7[] = {{167.0f, 264.0f}, {250.0f, 333.0f}, {326.0f, 
 constexpr CentreLine kLines68[] = {kLine68_1, kLine68_2, kLine68_3, kLine68_4,
                                    kLine68_5, kLine68_6, kLine68_7};
 // 69 男
+constexpr LinePoint kDiscs69[] = {{115.2f, 63.8f},  {146.3f, 66.6f}, {216.7f, 94.6f}, {179.0f, 138.9f},
+                                  {187.7f, 184.0f}, {95.3f, 264.7f}, {207.9f, 214.7f}};
 constexpr LinePoint kLine69_1[] = {{125.0f, 74.0f}, {150.0f, 100.0f}, {173.0f, 206.0f}};
 constexpr LinePoint kLine69_2[] = {{153.0f, 79.0f}, {170.0f, 84.0f}, {315.0f, 64.0f},
                                    {346.0f, 72.0f}, {358.0f, 90.0f}, {315.0f, 198.0f}};
@@ -811,6 +889,8 @@ constexpr LinePoint kLine69_7[] = {
 constexpr CentreLine kLines69[] = {kLine69_1, kLine69_2, kLine69_3, kLine69_4,
                                    kLine69_5, kLine69_6, kLine69_7};
 // 70 町
+constexpr LinePoint kDiscs70[] = {{39.9f, 94.8f},  {74.2f, 114.7f},  {103.5f, 127.5f}, {85.5f, 195.9f},
+                                  {90.7f, 279.8f}, {218.7f, 133.0f}, {296.0f, 129.3f}};
 constexpr LinePoint kLine70_1[] = {{47.0f, 107.0f}, {65.0f, 138.0f}, {74.0f, 284.0f}};
 constexpr LinePoint kLine70_2[] = {{88.0f, 112.0f}, {181.0f, 94.0f}, {203.0f, 109.0f}, {178.0f, 291.0f}};
 constexpr LinePoint kLine70_3[] = {{116.0f, 121.0f}, {128.0f, 134.0f}, {124.0f, 245.0f}};
@@ -822,6 +902,8 @@ constexpr LinePoint kLine70_7[] = {
 constexpr CentreLine kLines70[] = {kLine70_1, kLine70_2, kLine70_3, kLine70_4,
                                    kLine70_5, kLine70_6, kLine70_7};
 // 71 車
+constexpr LinePoint kDiscs71[] = {{153.0f, 96.0f},  {117.8f, 141.2f}, {149.9f, 144.3f}, {183.0f, 205.3f},
+                                  {156.9f, 266.4f}, {49.1f, 317.0f},  {220.1f, 32.5f}};
 constexpr LinePoint kLine71_1[] = {{167.0f, 97.0f}, {208.0f, 100.0f}, {338.0f, 77.0f}};
 constexpr LinePoint kLine71_2[] = {{128.0f, 151.0f}, {153.0f, 175.0f}, {178.0f, 272.0f}};
 constexpr LinePoint kLine71_3[] = {
@@ -833,6 +915,8 @@ constexpr LinePoint kLine71_7[] = {{232.0f, 40.0f}, {248.0f, 50.0f}, {245.0f, 44
 constexpr CentreLine kLines71[] = {kLine71_1, kLine71_2, kLine71_3, kLine71_4,
                                    kLine71_5, kLine71_6, kLine71_7};
 // 72 学
+constexpr LinePoint kDiscs72[] = {{133.5f, 78.6f},  {201.5f, 52.6f},  {308.8f, 36.5f},  {102.4f, 143.2f},
+                                  {127.0f, 183.2f}, {143.3f, 216.9f}, {224.5f, 255.1f}, {68.4f, 297.2f}};
 constexpr LinePoint kLine72_1[] = {{143.0f, 89.0f}, {185.0f, 135.0f}};
 constexpr LinePoint kLine72_2[] = {{211.0f, 63.0f}, {240.0f, 95.0f}, {243.0f, 111.0f}};
 constexpr LinePoint kLine72_3[] = {{317.0f, 48.0f}, {332.0f, 69.0f}, {274.0f, 125.0f}};
@@ -847,6 +931,8 @@ constexpr LinePoint kLine72_8[] = {{82.0f, 301.0f}, {114.0f, 310.0f}, {368.0f, 2
 constexpr CentreLine kLines72[] = {kLine72_1, kLine72_2, kLine72_3, kLine72_4,
                                    kLine72_5, kLine72_6, kLine72_7, kLine72_8};
 // 73 林
+constexpr LinePoint kDiscs73[] = {{42.1f, 196.2f},  {116.0f, 45.2f}, {119.0f, 201.7f}, {164.1f, 216.3f},
+                                  {213.7f, 186.7f}, {260.5f, 31.6f}, {265.8f, 193.4f}, {313.7f, 194.0f}};
 constexpr LinePoint kLine73_1[] = {{56.0f, 194.0f}, {204.0f, 171.0f}};
 constexpr LinePoint kLine73_2[] = {{125.0f, 56.0f}, {151.0f, 87.0f}, {137.0f, 408.0f}};
 constexpr LinePoint kLine73_3[] = {{133.0f, 200.0f}, {105.0f, 266.0f}, {40.0f, 349.0f}};
@@ -858,6 +944,8 @@ constexpr LinePoint kLine73_8[] = {{312.0f, 208.0f}, {388.0f, 305.0f}, {452.0f, 
 constexpr CentreLine kLines73[] = {kLine73_1, kLine73_2, kLine73_3, kLine73_4,
                                    kLine73_5, kLine73_6, kLine73_7, kLine73_8};
 // 74 金
+constexpr LinePoint kDiscs74[] = {{209.7f, 34.0f},  {253.1f, 77.9f},  {141.1f, 222.7f}, {125.0f, 288.6f},
+                                  {206.6f, 235.3f}, {116.5f, 316.8f}, {295.0f, 293.9f}, {73.3f, 403.9f}};
 constexpr LinePoint kLine74_1[] = {
     {217.0f, 46.0f}, {234.0f, 74.0f}, {176.0f, 158.0f}, {121.0f, 215.0f}, {40.0f, 271.0f}};
 constexpr LinePoint kLine74_2[] = {{246.0f, 90.0f}, {361.0f, 207.0f}, {445.0f, 220.0f}};
@@ -870,6 +958,8 @@ constexpr LinePoint kLine74_8[] = {{87.0f, 407.0f}, {114.0f, 413.0f}, {334.0f, 3
 constexpr CentreLine kLines74[] = {kLine74_1, kLine74_2, kLine74_3, kLine74_4,
                                    kLine74_5, kLine74_6, kLine74_7, kLine74_8};
 // 75 青
+constexpr LinePoint kDiscs75[] = {{144.9f, 95.7f},  {207.0f, 31.3f},  {151.0f, 149.4f}, {50.3f, 208.6f},
+                                  {154.0f, 229.0f}, {183.1f, 234.1f}, {196.4f, 313.0f}, {188.6f, 358.0f}};
 constexpr LinePoint kLine75_1[] = {{159.0f, 96.0f}, {201.0f, 97.0f}, {326.0f, 76.0f}};
 constexpr LinePoint kLine75_2[] = {{218.0f, 40.0f}, {242.0f, 59.0f}, {235.0f, 188.0f}};
 constexpr LinePoint kLine75_3[] = {{165.0f, 148.0f}, {317.0f, 133.0f}};
@@ -882,6 +972,8 @@ constexpr LinePoint kLine75_8[] = {{187.0f, 344.0f}, {268.0f, 335.0f}};
 constexpr CentreLine kLines75[] = {kLine75_1, kLine75_2, kLine75_3, kLine75_4,
                                    kLine75_5, kLine75_6, kLine75_7, kLine75_8};
 // 76 空
+constexpr LinePoint kDiscs76[] = {{201.7f, 31.6f},  {114.4f, 106.0f}, {135.7f, 150.0f}, {172.7f, 154.0f},
+                                  {249.3f, 147.8f}, {143.0f, 282.9f}, {211.4f, 304.3f}, {71.0f, 387.2f}};
 constexpr LinePoint kLine76_1[] = {{213.0f, 40.0f}, {270.0f, 82.0f}};
 constexpr LinePoint kLine76_2[] = {{116.0f, 120.0f}, {119.0f, 146.0f}, {95.0f, 209.0f}};
 constexpr LinePoint kLine76_3[] = {
@@ -895,6 +987,8 @@ constexpr LinePoint kLine76_8[] = {{85.0f, 389.0f}, {116.0f, 393.0f}, {360.0f, 3
 constexpr CentreLine kLines76[] = {kLine76_1, kLine76_2, kLine76_3, kLine76_4,
                                    kLine76_5, kLine76_6, kLine76_7, kLine76_8};
 // 77 雨
+constexpr LinePoint kDiscs77[] = {{133.9f, 100.2f}, {72.9f, 172.5f},  {103.5f, 185.8f}, {209.0f, 123.4f},
+                                  {140.3f, 228.8f}, {137.7f, 287.1f}, {264.8f, 214.1f}, {265.7f, 275.2f}};
 constexpr LinePoint kLine77_1[] = {{148.0f, 101.0f}, {204.0f, 104.0f}, {348.0f, 84.0f}};
 constexpr LinePoint kLine77_2[] = {{81.0f, 184.0f}, {102.0f, 214.0f}, {113.0f, 376.0f}};
 constexpr LinePoint kLine77_3[] = {{112.0f, 197.0f}, {370.0f, 164.0f}, {390.0f, 170.0f}, {399.0f, 182.0f},
@@ -907,6 +1001,8 @@ constexpr LinePoint kLine77_8[] = {{278.0f, 282.0f}, {323.0f, 307.0f}};
 constexpr CentreLine kLines77[] = {kLine77_1, kLine77_2, kLine77_3, kLine77_4,
                                    kLine77_5, kLine77_6, kLine77_7, kLine77_8};
 // 78 東
+constexpr LinePoint kDiscs78[] = {{144.0f, 105.6f}, {107.0f, 153.0f}, {136.3f, 150.6f}, {172.0f, 211.3f},
+                                  {174.2f, 239.9f}, {207.5f, 30.6f},  {211.7f, 234.9f}, {256.5f, 267.0f}};
 constexpr LinePoint kLine78_1[] = {{158.0f, 104.0f}, {317.0f, 86.0f}};
 constexpr LinePoint kLine78_2[] = {{117.0f, 163.0f}, {140.0f, 186.0f}, {165.0f, 273.0f}};
 constexpr LinePoint kLine78_3[] = {
@@ -919,6 +1015,9 @@ constexpr LinePoint kLine78_8[] = {{243.0f, 271.0f}, {346.0f, 369.0f}, {444.0f, 
 constexpr CentreLine kLines78[] = {kLine78_1, kLine78_2, kLine78_3, kLine78_4,
                                    kLine78_5, kLine78_6, kLine78_7, kLine78_8};
 // 79 音
+constexpr LinePoint kDiscs79[] = {{202.6f, 33.4f},  {133.0f, 119.6f}, {161.9f, 145.5f},
+                                  {265.1f, 129.7f}, {47.1f, 228.6f},  {149.7f, 254.4f},
+                                  {191.1f, 267.2f}, {193.2f, 352.9f}, {187.6f, 423.9f}};
 constexpr LinePoint kLine79_1[] = {{215.0f, 40.0f}, {245.0f, 56.0f}, {262.0f, 78.0f}};
 constexpr LinePoint kLine79_2[] = {{147.0f, 121.0f}, {188.0f, 125.0f}, {340.0f, 100.0f}};
 constexpr LinePoint kLine79_3[] = {{170.0f, 157.0f}, {199.0f, 198.0f}};
@@ -932,6 +1031,9 @@ constexpr LinePoint kLine79_9[] = {{182.0f, 411.0f}, {272.0f, 398.0f}};
 constexpr CentreLine kLines79[] = {kLine79_1, kLine79_2, kLine79_3, kLine79_4, kLine79_5,
                                    kLine79_6, kLine79_7, kLine79_8, kLine79_9};
 // 80 草
+constexpr LinePoint kDiscs80[] = {{95.0f, 108.1f},  {155.1f, 49.4f},  {274.0f, 29.1f},
+                                  {134.8f, 154.3f}, {166.3f, 153.7f}, {185.1f, 198.1f},
+                                  {193.8f, 240.2f}, {60.4f, 316.3f},  {209.3f, 272.2f}};
 constexpr LinePoint kLine80_1[] = {{109.0f, 107.0f}, {336.0f, 89.0f}, {378.0f, 98.0f}};
 constexpr LinePoint kLine80_2[] = {{167.0f, 57.0f}, {192.0f, 73.0f}, {204.0f, 142.0f}};
 constexpr LinePoint kLine80_3[] = {{283.0f, 40.0f}, {297.0f, 57.0f}, {266.0f, 137.0f}};
@@ -945,6 +1047,9 @@ constexpr LinePoint kLine80_9[] = {{220.0f, 263.0f}, {239.0f, 276.0f}, {238.0f, 
 constexpr CentreLine kLines80[] = {kLine80_1, kLine80_2, kLine80_3, kLine80_4, kLine80_5,
                                    kLine80_6, kLine80_7, kLine80_8, kLine80_9};
 // 81 南
+constexpr LinePoint kDiscs81[] = {{134.0f, 124.0f}, {219.4f, 28.9f},  {72.0f, 190.4f},
+                                  {99.9f, 197.5f},  {158.0f, 223.8f}, {251.3f, 213.8f},
+                                  {148.0f, 280.1f}, {138.9f, 329.9f}, {200.3f, 293.4f}};
 constexpr LinePoint kLine81_1[] = {{148.0f, 125.0f}, {192.0f, 128.0f}, {326.0f, 108.0f}};
 constexpr LinePoint kLine81_2[] = {{228.0f, 40.0f}, {242.0f, 58.0f}, {206.0f, 190.0f}};
 constexpr LinePoint kLine81_3[] = {{80.0f, 202.0f}, {100.0f, 231.0f}, {103.0f, 391.0f}};
@@ -958,6 +1063,9 @@ constexpr LinePoint kLine81_9[] = {{214.0f, 290.0f}, {229.0f, 299.0f}, {228.0f, 
 constexpr CentreLine kLines81[] = {kLine81_1, kLine81_2, kLine81_3, kLine81_4, kLine81_5,
                                    kLine81_6, kLine81_7, kLine81_8, kLine81_9};
 // 82 風
+constexpr LinePoint kDiscs82[] = {{104.4f, 73.7f},  {155.1f, 118.1f}, {251.9f, 109.5f},
+                                  {156.5f, 222.1f}, {187.4f, 221.2f}, {165.6f, 305.5f},
+                                  {212.0f, 197.7f}, {127.5f, 362.0f}, {267.1f, 303.1f}};
 constexpr LinePoint kLine82_1[] = {
     {114.0f, 84.0f}, {138.0f, 110.0f}, {137.0f, 251.0f}, {110.0f, 330.0f}, {52.0f, 392.0f}};
 constexpr LinePoint kLine82_2[] = {{155.0f, 104.0f}, {159.0f, 96.0f},  {213.0f, 85.0f},  {345.0f, 67.0f},
@@ -973,6 +1081,9 @@ constexpr LinePoint kLine82_9[] = {{276.0f, 314.0f}, {308.0f, 353.0f}, {312.0f, 
 constexpr CentreLine kLines82[] = {kLine82_1, kLine82_2, kLine82_3, kLine82_4, kLine82_5,
                                    kLine82_6, kLine82_7, kLine82_8, kLine82_9};
 // 83 校
+constexpr LinePoint kDiscs83[] = {{47.9f, 182.0f},  {116.5f, 36.6f},  {130.7f, 153.1f}, {164.5f, 218.1f},
+                                  {255.7f, 52.2f},  {212.9f, 146.1f}, {230.1f, 173.1f}, {311.0f, 171.6f},
+                                  {292.8f, 213.3f}, {234.3f, 248.3f}};
 constexpr LinePoint kLine83_1[] = {{62.0f, 182.0f}, {91.0f, 182.0f}, {197.0f, 153.0f}};
 constexpr LinePoint kLine83_2[] = {{127.0f, 46.0f}, {154.0f, 70.0f}, {138.0f, 425.0f}};
 constexpr LinePoint kLine83_3[] = {{136.0f, 182.0f}, {110.0f, 255.0f}, {41.0f, 348.0f}};
@@ -987,6 +1098,9 @@ constexpr LinePoint kLine83_10[] = {{231.0f, 262.0f}, {356.0f, 381.0f}, {439.0f,
 constexpr CentreLine kLines83[] = {kLine83_1, kLine83_2, kLine83_3, kLine83_4, kLine83_5,
                                    kLine83_6, kLine83_7, kLine83_8, kLine83_9, kLine83_10};
 // 84 夏
+constexpr LinePoint kDiscs84[] = {{96.2f, 65.3f},   {195.2f, 48.1f},  {142.9f, 107.5f}, {172.5f, 110.1f},
+                                  {189.7f, 179.9f}, {190.5f, 214.0f}, {157.0f, 240.6f}, {204.0f, 250.4f},
+                                  {199.8f, 299.0f}, {174.2f, 317.8f}};
 constexpr LinePoint kLine84_1[] = {{110.0f, 68.0f}, {136.0f, 73.0f}, {344.0f, 50.0f}, {385.0f, 59.0f}};
 constexpr LinePoint kLine84_2[] = {{209.0f, 74.0f}, {217.0f, 89.0f}, {193.0f, 113.0f}};
 constexpr LinePoint kLine84_3[] = {{151.0f, 119.0f}, {165.0f, 139.0f}, {176.0f, 246.0f}};
@@ -1002,6 +1116,9 @@ constexpr LinePoint kLine84_10[] = {{187.0f, 312.0f}, {330.0f, 414.0f}, {417.0f,
 constexpr CentreLine kLines84[] = {kLine84_1, kLine84_2, kLine84_3, kLine84_4, kLine84_5,
                                    kLine84_6, kLine84_7, kLine84_8, kLine84_9, kLine84_10};
 // 85 家
+constexpr LinePoint kDiscs85[] = {{217.1f, 32.5f},  {110.3f, 80.0f},  {131.3f, 100.1f}, {145.0f, 168.5f},
+                                  {182.9f, 181.7f}, {208.2f, 214.1f}, {189.1f, 236.5f}, {224.9f, 262.0f},
+                                  {298.1f, 174.4f}, {283.1f, 268.1f}};
 constexpr LinePoint kLine85_1[] = {{229.0f, 40.0f}, {269.0f, 65.0f}};
 constexpr LinePoint kLine85_2[] = {{112.0f, 94.0f}, {115.0f, 119.0f}, {88.0f, 180.0f}};
 constexpr LinePoint kLine85_3[] = {{129.0f, 114.0f}, {153.0f, 118.0f}, {342.0f, 86.0f},
@@ -1017,6 +1134,9 @@ constexpr LinePoint kLine85_10[] = {{269.0f, 269.0f}, {367.0f, 355.0f}, {449.0f,
 constexpr CentreLine kLines85[] = {kLine85_1, kLine85_2, kLine85_3, kLine85_4, kLine85_5,
                                    kLine85_6, kLine85_7, kLine85_8, kLine85_9, kLine85_10};
 // 86 雪
+constexpr LinePoint kDiscs86[] = {{154.1f, 79.8f},  {108.7f, 123.1f}, {134.5f, 138.6f}, {211.3f, 105.1f},
+                                  {141.7f, 182.1f}, {134.8f, 232.9f}, {260.1f, 168.4f}, {257.4f, 215.7f},
+                                  {136.0f, 301.6f}, {124.9f, 355.7f}, {126.9f, 408.5f}};
 constexpr LinePoint kLine86_1[] = {{168.0f, 82.0f}, {200.0f, 87.0f}, {322.0f, 71.0f}};
 constexpr LinePoint kLine86_2[] = {{111.0f, 137.0f}, {115.0f, 161.0f}, {85.0f, 236.0f}};
 constexpr LinePoint kLine86_3[] = {{130.0f, 152.0f}, {148.0f, 158.0f}, {356.0f, 128.0f},
@@ -1033,6 +1153,9 @@ constexpr LinePoint kLine86_11[] = {{141.0f, 408.0f}, {330.0f, 401.0f}};
 constexpr CentreLine kLines86[] = {kLine86_1, kLine86_2, kLine86_3, kLine86_4,  kLine86_5, kLine86_6,
                                    kLine86_7, kLine86_8, kLine86_9, kLine86_10, kLine86_11};
 // 87 魚
+constexpr LinePoint kDiscs87[] = {{218.8f, 26.9f},  {213.0f, 103.6f}, {121.8f, 171.3f}, {151.6f, 170.7f},
+                                  {216.7f, 192.6f}, {179.1f, 234.2f}, {195.3f, 312.6f}, {80.7f, 311.9f},
+                                  {150.2f, 324.9f}, {238.8f, 317.3f}, {333.0f, 310.2f}};
 constexpr LinePoint kLine87_1[] = {{224.0f, 40.0f}, {230.0f, 55.0f}, {188.0f, 107.0f}, {133.0f, 146.0f}};
 constexpr LinePoint kLine87_2[] = {
     {221.0f, 92.0f}, {291.0f, 79.0f}, {304.0f, 87.0f}, {311.0f, 100.0f}, {236.0f, 159.0f}};
@@ -1048,6 +1171,9 @@ constexpr LinePoint kLine87_11[] = {{344.0f, 319.0f}, {398.0f, 362.0f}, {420.0f,
 constexpr CentreLine kLines87[] = {kLine87_1, kLine87_2, kLine87_3, kLine87_4,  kLine87_5, kLine87_6,
                                    kLine87_7, kLine87_8, kLine87_9, kLine87_10, kLine87_11};
 // 88 鳥
+constexpr LinePoint kDiscs88[] = {{228.3f, 26.7f},  {137.5f, 91.8f},  {168.1f, 101.1f}, {183.2f, 171.6f},
+                                  {181.3f, 217.0f}, {180.4f, 250.0f}, {181.3f, 302.6f}, {111.9f, 308.9f},
+                                  {149.2f, 313.3f}, {210.9f, 296.5f}, {264.8f, 286.0f}};
 constexpr LinePoint kLine88_1[] = {{233.0f, 40.0f}, {240.0f, 49.0f}, {189.0f, 103.0f}};
 constexpr LinePoint kLine88_2[] = {{146.0f, 103.0f}, {165.0f, 128.0f}, {162.0f, 299.0f}};
 constexpr LinePoint kLine88_3[] = {{177.0f, 112.0f}, {303.0f, 92.0f}, {319.0f, 116.0f}, {281.0f, 189.0f}};
@@ -1064,6 +1190,9 @@ constexpr LinePoint kLine88_11[] = {{277.0f, 293.0f}, {303.0f, 319.0f}, {314.0f,
 constexpr CentreLine kLines88[] = {kLine88_1, kLine88_2, kLine88_3, kLine88_4,  kLine88_5, kLine88_6,
                                    kLine88_7, kLine88_8, kLine88_9, kLine88_10, kLine88_11};
 // 89 道
+constexpr LinePoint kDiscs89[] = {{216.3f, 53.9f},  {324.7f, 28.6f},  {173.0f, 141.4f}, {256.7f, 152.6f},
+                                  {211.6f, 172.0f}, {256.9f, 201.0f}, {250.6f, 249.9f}, {249.7f, 291.9f},
+                                  {249.7f, 339.9f}, {95.8f, 65.3f},   {50.4f, 209.6f},  {38.3f, 347.6f}};
 constexpr LinePoint kLine89_1[] = {{227.0f, 63.0f}, {266.0f, 96.0f}};
 constexpr LinePoint kLine89_2[] = {{333.0f, 40.0f}, {344.0f, 55.0f}, {296.0f, 101.0f}};
 constexpr LinePoint kLine89_3[] = {{187.0f, 140.0f}, {400.0f, 119.0f}};
@@ -1082,6 +1211,9 @@ constexpr LinePoint kLine89_12[] = {
 constexpr CentreLine kLines89[] = {kLine89_1, kLine89_2, kLine89_3, kLine89_4,  kLine89_5,  kLine89_6,
                                    kLine89_7, kLine89_8, kLine89_9, kLine89_10, kLine89_11, kLine89_12};
 // 90 朝
+constexpr LinePoint kDiscs90[] = {{89.0f, 119.9f},  {155.0f, 29.1f},  {72.6f, 161.5f},  {102.7f, 165.7f},
+                                  {121.1f, 205.1f}, {97.3f, 267.2f},  {26.0f, 326.8f},  {141.7f, 276.3f},
+                                  {257.7f, 90.4f},  {295.7f, 107.6f}, {304.2f, 208.9f}, {300.8f, 278.2f}};
 constexpr LinePoint kLine90_1[] = {{103.0f, 118.0f}, {236.0f, 100.0f}};
 constexpr LinePoint kLine90_2[] = {{164.0f, 40.0f}, {178.0f, 57.0f}, {151.0f, 162.0f}};
 constexpr LinePoint kLine90_3[] = {{82.0f, 172.0f}, {100.0f, 192.0f}, {118.0f, 277.0f}};
@@ -1100,6 +1232,9 @@ constexpr LinePoint kLine90_12[] = {{296.0f, 265.0f}, {354.0f, 260.0f}};
 constexpr CentreLine kLines90[] = {kLine90_1, kLine90_2, kLine90_3, kLine90_4,  kLine90_5,  kLine90_6,
                                    kLine90_7, kLine90_8, kLine90_9, kLine90_10, kLine90_11, kLine90_12};
 // 91 森
+constexpr LinePoint kDiscs91[] = {{126.9f, 104.7f}, {212.4f, 29.7f},  {213.2f, 83.0f},  {262.2f, 110.1f},
+                                  {53.0f, 282.7f},  {143.8f, 208.8f}, {123.3f, 294.5f}, {170.7f, 293.1f},
+                                  {219.6f, 249.7f}, {270.6f, 190.5f}, {273.6f, 274.2f}, {319.4f, 269.0f}};
 constexpr LinePoint kLine91_1[] = {{141.0f, 105.0f}, {183.0f, 106.0f}, {322.0f, 82.0f}};
 constexpr LinePoint kLine91_2[] = {{222.0f, 40.0f}, {236.0f, 55.0f}, {231.0f, 218.0f}};
 constexpr LinePoint kLine91_3[] = {{218.0f, 112.0f}, {183.0f, 161.0f}, {120.0f, 201.0f}};
@@ -1115,6 +1250,9 @@ constexpr LinePoint kLine91_12[] = {{312.0f, 281.0f}, {391.0f, 365.0f}, {453.0f,
 constexpr CentreLine kLines91[] = {kLine91_1, kLine91_2, kLine91_3, kLine91_4,  kLine91_5,  kLine91_6,
                                    kLine91_7, kLine91_8, kLine91_9, kLine91_10, kLine91_11, kLine91_12};
 // 92 買
+constexpr LinePoint kDiscs92[] = {{100.6f, 49.5f},  {131.4f, 43.9f},  {191.1f, 41.8f},  {257.4f, 31.8f},
+                                  {165.6f, 116.2f}, {151.7f, 163.6f}, {180.4f, 164.1f}, {195.7f, 240.9f},
+                                  {194.0f, 283.9f}, {156.1f, 330.4f}, {184.2f, 351.6f}, {277.8f, 347.3f}};
 constexpr LinePoint kLine92_1[] = {{111.0f, 59.0f}, {135.0f, 81.0f}, {158.0f, 146.0f}};
 constexpr LinePoint kLine92_2[] = {
     {131.0f, 58.0f}, {151.0f, 64.0f}, {353.0f, 39.0f}, {372.0f, 61.0f}, {334.0f, 128.0f}};
@@ -1131,6 +1269,9 @@ constexpr LinePoint kLine92_12[] = {{288.0f, 357.0f}, {333.0f, 400.0f}, {342.0f,
 constexpr CentreLine kLines92[] = {kLine92_1, kLine92_2, kLine92_3, kLine92_4,  kLine92_5,  kLine92_6,
                                    kLine92_7, kLine92_8, kLine92_9, kLine92_10, kLine92_11, kLine92_12};
 // 93 雲
+constexpr LinePoint kDiscs93[] = {{167.0f, 70.2f},  {107.3f, 105.2f}, {131.5f, 152.0f}, {211.9f, 84.9f},
+                                  {151.8f, 174.6f}, {142.2f, 207.2f}, {272.0f, 146.7f}, {268.9f, 194.8f},
+                                  {156.0f, 268.4f}, {91.2f, 313.3f},  {180.2f, 333.2f}, {279.8f, 323.3f}};
 constexpr LinePoint kLine93_1[] = {{181.0f, 69.0f}, {320.0f, 57.0f}};
 constexpr LinePoint kLine93_2[] = {{110.0f, 119.0f}, {115.0f, 145.0f}, {93.0f, 190.0f}, {91.0f, 218.0f}};
 constexpr LinePoint kLine93_3[] = {
@@ -1148,6 +1289,9 @@ constexpr LinePoint kLine93_12[] = {{289.0f, 334.0f}, {337.0f, 390.0f}, {349.0f,
 constexpr CentreLine kLines93[] = {kLine93_1, kLine93_2, kLine93_3, kLine93_4,  kLine93_5,  kLine93_6,
                                    kLine93_7, kLine93_8, kLine93_9, kLine93_10, kLine93_11, kLine93_12};
 // 94 晴
+constexpr LinePoint kDiscs94[] = {{54.8f, 87.9f},   {84.1f, 97.2f},   {92.0f, 231.8f},  {91.9f, 340.8f},
+                                  {204.1f, 105.0f}, {266.6f, 30.5f},  {216.0f, 154.6f}, {173.3f, 226.0f},
+                                  {212.1f, 229.1f}, {240.9f, 231.3f}, {251.2f, 311.9f}, {245.6f, 359.0f}};
 constexpr LinePoint kLine94_1[] = {{60.0f, 101.0f}, {77.0f, 144.0f}, {72.0f, 347.0f}};
 constexpr LinePoint kLine94_2[] = {
     {87.0f, 111.0f}, {134.0f, 101.0f}, {155.0f, 115.0f}, {154.0f, 306.0f}, {145.0f, 346.0f}};
@@ -1165,6 +1309,10 @@ constexpr LinePoint kLine94_12[] = {{244.0f, 345.0f}, {312.0f, 337.0f}};
 constexpr CentreLine kLines94[] = {kLine94_1, kLine94_2, kLine94_3, kLine94_4,  kLine94_5,  kLine94_6,
                                    kLine94_7, kLine94_8, kLine94_9, kLine94_10, kLine94_11, kLine94_12};
 // 95 電
+constexpr LinePoint kDiscs95[] = {{152.0f, 61.2f},  {102.0f, 97.5f},  {123.7f, 154.0f}, {211.0f, 74.4f},
+                                  {146.4f, 174.4f}, {130.3f, 198.9f}, {264.9f, 132.8f}, {262.4f, 175.7f},
+                                  {123.7f, 240.4f}, {160.0f, 254.1f}, {178.1f, 300.0f}, {183.4f, 330.0f},
+                                  {210.4f, 269.3f}};
 constexpr LinePoint kLine95_1[] = {{166.0f, 60.0f}, {320.0f, 47.0f}};
 constexpr LinePoint kLine95_2[] = {{106.0f, 111.0f}, {112.0f, 131.0f}, {91.0f, 208.0f}};
 constexpr LinePoint kLine95_3[] = {
@@ -1184,6 +1332,10 @@ constexpr CentreLine kLines95[] = {kLine95_1,  kLine95_2,  kLine95_3, kLine95_4,
                                    kLine95_6,  kLine95_7,  kLine95_8, kLine95_9, kLine95_10,
                                    kLine95_11, kLine95_12, kLine95_13};
 // 96 話
+constexpr LinePoint kDiscs96[] = {{139.6f, 36.7f},  {30.2f, 153.4f},  {92.0f, 205.7f},  {83.0f, 253.4f},
+                                  {63.3f, 288.8f},  {92.2f, 294.1f},  {114.8f, 344.2f}, {312.6f, 71.6f},
+                                  {191.1f, 232.1f}, {278.8f, 158.1f}, {210.6f, 289.7f}, {244.7f, 292.6f},
+                                  {264.0f, 359.9f}};
 constexpr LinePoint kLine96_1[] = {{151.0f, 45.0f}, {192.0f, 75.0f}, {203.0f, 95.0f}};
 constexpr LinePoint kLine96_2[] = {{44.0f, 156.0f}, {76.0f, 162.0f}, {216.0f, 138.0f}};
 constexpr LinePoint kLine96_3[] = {{106.0f, 204.0f}, {187.0f, 194.0f}};
@@ -1201,6 +1353,10 @@ constexpr CentreLine kLines96[] = {kLine96_1,  kLine96_2,  kLine96_3, kLine96_4,
                                    kLine96_6,  kLine96_7,  kLine96_8, kLine96_9, kLine96_10,
                                    kLine96_11, kLine96_12, kLine96_13};
 // 97 語
+constexpr LinePoint kDiscs97[] = {{124.2f, 33.0f},  {26.1f, 151.9f},  {83.0f, 203.7f},  {87.0f, 243.1f},
+                                  {59.6f, 282.5f},  {89.7f, 283.4f},  {119.4f, 375.3f}, {224.9f, 94.2f},
+                                  {268.4f, 113.6f}, {218.0f, 178.8f}, {175.6f, 255.4f}, {217.6f, 286.5f},
+                                  {247.5f, 289.8f}, {273.8f, 361.4f}};
 constexpr LinePoint kLine97_1[] = {{135.0f, 42.0f}, {188.0f, 86.0f}};
 constexpr LinePoint kLine97_2[] = {{40.0f, 154.0f}, {67.0f, 158.0f}, {208.0f, 133.0f}};
 constexpr LinePoint kLine97_3[] = {{97.0f, 202.0f}, {177.0f, 192.0f}};
@@ -1222,6 +1378,10 @@ constexpr CentreLine kLines97[] = {kLine97_1,  kLine97_2,  kLine97_3,  kLine97_4
                                    kLine97_6,  kLine97_7,  kLine97_8,  kLine97_9, kLine97_10,
                                    kLine97_11, kLine97_12, kLine97_13, kLine97_14};
 // 98 読
+constexpr LinePoint kDiscs98[] = {{114.4f, 43.7f},  {26.0f, 169.5f},  {86.0f, 211.7f},  {83.0f, 260.6f},
+                                  {65.0f, 299.0f},  {96.1f, 298.7f},  {124.8f, 384.4f}, {205.0f, 113.5f},
+                                  {269.8f, 30.3f},  {230.0f, 174.1f}, {247.2f, 197.2f}, {251.0f, 240.8f},
+                                  {246.0f, 271.1f}, {291.3f, 236.7f}};
 constexpr LinePoint kLine98_1[] = {{127.0f, 50.0f}, {173.0f, 73.0f}, {190.0f, 93.0f}};
 constexpr LinePoint kLine98_2[] = {{40.0f, 171.0f}, {59.0f, 173.0f}, {211.0f, 142.0f}};
 constexpr LinePoint kLine98_3[] = {{100.0f, 210.0f}, {183.0f, 200.0f}};
@@ -1241,6 +1401,10 @@ constexpr CentreLine kLines98[] = {kLine98_1,  kLine98_2,  kLine98_3,  kLine98_4
                                    kLine98_6,  kLine98_7,  kLine98_8,  kLine98_9, kLine98_10,
                                    kLine98_11, kLine98_12, kLine98_13, kLine98_14};
 // 99 聞
+constexpr LinePoint kDiscs99[] = {{76.8f, 59.3f},   {111.5f, 68.6f},  {126.7f, 151.6f}, {129.0f, 195.6f},
+                                  {268.7f, 35.0f},  {296.8f, 44.4f},  {311.5f, 119.5f}, {312.8f, 165.8f},
+                                  {161.1f, 205.0f}, {181.1f, 225.7f}, {220.5f, 255.9f}, {220.3f, 295.6f},
+                                  {140.1f, 328.3f}, {249.4f, 210.3f}};
 constexpr LinePoint kLine99_1[] = {
     {87.0f, 69.0f}, {108.0f, 89.0f}, {110.0f, 127.0f}, {109.0f, 255.0f}, {95.0f, 391.0f}};
 constexpr LinePoint kLine99_2[] = {{121.0f, 79.0f}, {167.0f, 69.0f}, {183.0f, 81.0f}, {169.0f, 187.0f}};
@@ -1261,6 +1425,11 @@ constexpr CentreLine kLines99[] = {kLine99_1,  kLine99_2,  kLine99_3,  kLine99_4
                                    kLine99_6,  kLine99_7,  kLine99_8,  kLine99_9, kLine99_10,
                                    kLine99_11, kLine99_12, kLine99_13, kLine99_14};
 // 100 曜
+constexpr LinePoint kDiscs100[] = {{54.8f, 82.4f},   {85.3f, 86.1f},   {95.7f, 226.8f},  {95.9f, 335.3f},
+                                   {174.1f, 76.0f},  {184.4f, 106.3f}, {172.8f, 150.9f}, {293.0f, 59.6f},
+                                   {291.4f, 91.0f},  {278.1f, 140.9f}, {235.0f, 169.5f}, {236.0f, 238.5f},
+                                   {278.0f, 170.4f}, {250.9f, 213.3f}, {291.6f, 238.2f}, {261.1f, 278.1f},
+                                   {256.0f, 321.4f}, {242.3f, 385.0f}};
 constexpr LinePoint kLine100_1[] = {{64.0f, 93.0f}, {77.0f, 108.0f}, {81.0f, 140.0f}, {76.0f, 344.0f}};
 constexpr LinePoint kLine100_2[] = {
     {91.0f, 99.0f}, {135.0f, 92.0f}, {154.0f, 107.0f}, {151.0f, 302.0f}, {141.0f, 338.0f}};
@@ -1285,6 +1454,7 @@ constexpr CentreLine kLines100[] = {kLine100_1,  kLine100_2,  kLine100_3,  kLine
                                     kLine100_11, kLine100_12, kLine100_13, kLine100_14, kLine100_15,
                                     kLine100_16, kLine100_17, kLine100_18};
 // 101 ア
+constexpr LinePoint kDiscs101[] = {{98.9f, 120.2f}, {227.6f, 191.4f}};
 constexpr LinePoint kLine101_1[] = {{109.0f, 130.0f}, {117.4f, 138.6f}, {124.6f, 142.2f}, {135.9f, 146.3f},
                                     {147.8f, 146.8f}, {243.7f, 139.8f}, {295.4f, 133.6f}, {366.7f, 122.2f},
                                     {394.6f, 120.0f}, {397.8f, 122.3f}, {399.6f, 125.7f}, {392.4f, 144.4f},
@@ -1296,6 +1466,7 @@ constexpr LinePoint kLine101_2[] = {{240.0f, 198.0f}, {243.8f, 198.8f}, {253.2f,
                                     {185.0f, 404.0f}};
 constexpr CentreLine kLines101[] = {kLine101_1, kLine101_2};
 // 102 イ
+constexpr LinePoint kDiscs102[] = {{312.0f, 67.8f}, {246.5f, 165.5f}};
 constexpr LinePoint kLine102_1[] = {{319.0f, 80.0f},  {328.3f, 97.6f},  {327.8f, 101.5f}, {324.2f, 108.7f},
                                     {317.5f, 118.7f}, {301.9f, 137.1f}, {282.1f, 156.9f}, {251.6f, 183.1f},
                                     {249.0f, 186.1f}, {246.0f, 193.6f}, {243.2f, 196.2f}, {227.9f, 201.0f},
@@ -1305,6 +1476,7 @@ constexpr LinePoint kLine102_2[] = {{252.0f, 183.0f}, {249.2f, 185.7f}, {246.2f,
                                     {254.8f, 222.8f}, {253.5f, 385.4f}, {255.0f, 405.0f}};
 constexpr CentreLine kLines102[] = {kLine102_1, kLine102_2};
 // 103 ウ
+constexpr LinePoint kDiscs103[] = {{219.0f, 59.5f}, {114.7f, 136.9f}, {141.6f, 156.3f}};
 constexpr LinePoint kLine103_1[] = {{232.0f, 65.0f}, {239.6f, 67.5f},  {246.3f, 71.9f},  {251.7f, 82.6f},
                                     {253.8f, 94.5f}, {253.5f, 170.9f}, {250.8f, 173.8f}, {235.0f, 176.0f}};
 constexpr LinePoint kLine103_2[] = {{120.0f, 150.0f}, {130.3f, 180.2f}, {133.3f, 182.9f}, {134.8f, 186.5f},
@@ -1317,6 +1489,7 @@ constexpr LinePoint kLine103_3[] = {{126.0f, 166.0f}, {131.0f, 181.1f}, {134.2f,
                                     {175.0f, 444.0f}};
 constexpr CentreLine kLines103[] = {kLine103_1, kLine103_2, kLine103_3};
 // 104 エ
+constexpr LinePoint kDiscs104[] = {{128.3f, 142.2f}, {233.0f, 138.0f}, {77.2f, 324.3f}};
 constexpr LinePoint kLine104_1[] = {{140.0f, 150.0f}, {146.2f, 154.9f}, {153.5f, 158.2f}, {165.1f, 161.6f},
                                     {173.1f, 161.8f}, {233.1f, 154.8f}, {257.1f, 154.3f}, {263.9f, 150.7f},
                                     {331.6f, 140.8f}, {359.1f, 134.8f}, {371.0f, 136.0f}};
@@ -1326,6 +1499,7 @@ constexpr LinePoint kLine104_3[] = {{89.0f, 332.0f},  {102.7f, 340.2f}, {110.3f,
                                     {269.9f, 327.2f}, {402.3f, 321.2f}, {414.3f, 321.4f}, {426.0f, 324.0f}};
 constexpr CentreLine kLines104[] = {kLine104_1, kLine104_2, kLine104_3};
 // 105 オ
+constexpr LinePoint kDiscs105[] = {{80.7f, 182.1f}, {250.5f, 66.6f}, {296.3f, 191.3f}};
 constexpr LinePoint kLine105_1[] = {{93.0f, 189.0f},  {103.3f, 194.9f}, {114.7f, 198.6f}, {118.7f, 198.8f},
                                     {241.5f, 179.5f}, {265.5f, 177.9f}, {269.2f, 178.8f}, {278.2f, 186.6f},
                                     {285.8f, 177.4f}, {286.8f, 173.5f}, {290.3f, 171.9f}, {314.3f, 170.8f},
@@ -1340,6 +1514,7 @@ constexpr LinePoint kLine105_3[] = {{278.0f, 190.0f}, {277.8f, 197.9f}, {269.5f,
                                     {165.1f, 315.1f}, {131.0f, 342.7f}, {102.0f, 363.7f}, {85.0f, 374.0f}};
 constexpr CentreLine kLines105[] = {kLine105_1, kLine105_2, kLine105_3};
 // 106 カ
+constexpr LinePoint kDiscs106[] = {{124.3f, 173.2f}, {249.4f, 62.1f}};
 constexpr LinePoint kLine106_1[] = {{136.0f, 181.0f}, {149.5f, 189.4f}, {161.2f, 191.7f}, {220.9f, 184.0f},
                                     {248.8f, 182.8f}, {258.6f, 175.9f}, {282.5f, 175.2f}, {350.1f, 166.3f},
                                     {366.1f, 165.7f}, {368.8f, 168.5f}, {369.5f, 172.4f}, {368.2f, 188.3f},
@@ -1353,6 +1528,7 @@ constexpr LinePoint kLine106_2[] = {{261.0f, 70.0f},  {271.0f, 76.4f},  {276.8f,
                                     {135.3f, 379.3f}, {109.0f, 404.0f}};
 constexpr CentreLine kLines106[] = {kLine106_1, kLine106_2};
 // 107 キ
+constexpr LinePoint kDiscs107[] = {{102.8f, 192.2f}, {80.0f, 289.6f}, {190.1f, 80.5f}};
 constexpr LinePoint kLine107_1[] = {{116.0f, 197.0f}, {127.2f, 201.2f}, {135.1f, 202.7f}, {147.0f, 201.0f},
                                     {221.8f, 186.0f}, {241.7f, 183.6f}, {252.0f, 177.8f}, {283.7f, 173.0f},
                                     {346.0f, 157.4f}, {358.0f, 158.0f}};
@@ -1366,6 +1542,7 @@ constexpr LinePoint kLine107_3[] = {{204.0f, 83.0f},  {211.9f, 83.7f},  {219.2f,
                                     {300.7f, 427.1f}, {301.0f, 431.0f}};
 constexpr CentreLine kLines107[] = {kLine107_1, kLine107_2, kLine107_3};
 // 108 ク
+constexpr LinePoint kDiscs108[] = {{216.8f, 85.5f}, {215.7f, 115.4f}};
 constexpr LinePoint kLine108_1[] = {{225.0f, 97.0f},  {228.0f, 99.1f},  {233.4f, 109.7f}, {237.6f, 120.8f},
                                     {236.6f, 124.4f}, {230.7f, 129.8f}, {204.7f, 164.8f}, {178.2f, 194.3f},
                                     {146.8f, 224.7f}, {104.0f, 260.0f}};
@@ -1376,6 +1553,7 @@ constexpr LinePoint kLine108_2[] = {{238.0f, 122.0f}, {245.1f, 125.5f}, {249.1f,
                                     {125.4f, 398.5f}, {104.5f, 410.4f}, {90.0f, 417.0f}};
 constexpr CentreLine kLines108[] = {kLine108_1, kLine108_2};
 // 109 ケ
+constexpr LinePoint kDiscs109[] = {{194.1f, 81.1f}, {179.6f, 152.7f}, {268.5f, 166.8f}};
 constexpr LinePoint kLine109_1[] = {{203.0f, 92.0f},  {208.5f, 97.6f},  {214.2f, 108.1f}, {213.7f, 115.9f},
                                     {207.5f, 134.8f}, {189.3f, 170.1f}, {185.1f, 185.3f}, {175.2f, 191.5f},
                                     {148.7f, 226.3f}, {129.7f, 246.5f}, {109.0f, 265.0f}};
@@ -1388,6 +1566,7 @@ constexpr LinePoint kLine109_3[] = {{275.0f, 184.0f}, {303.0f, 181.8f}, {306.8f,
                                     {176.0f, 416.0f}};
 constexpr CentreLine kLines109[] = {kLine109_1, kLine109_2, kLine109_3};
 // 110 コ
+constexpr LinePoint kDiscs110[] = {{121.7f, 133.6f}, {103.5f, 330.9f}};
 constexpr LinePoint kLine110_1[] = {{133.0f, 142.0f}, {139.1f, 147.2f}, {146.2f, 150.9f}, {157.6f, 154.6f},
                                     {165.5f, 155.2f}, {344.8f, 138.5f}, {364.8f, 137.5f}, {372.6f, 138.7f},
                                     {375.8f, 145.9f}, {374.8f, 165.9f}, {355.7f, 304.9f}, {355.0f, 320.0f}};
@@ -1395,6 +1574,7 @@ constexpr LinePoint kLine110_2[] = {{115.0f, 339.0f}, {121.2f, 344.1f}, {132.2f,
                                     {156.1f, 351.2f}, {332.5f, 337.6f}, {348.5f, 336.0f}, {355.0f, 332.0f}};
 constexpr CentreLine kLines110[] = {kLine110_1, kLine110_2};
 // 111 サ
+constexpr LinePoint kDiscs111[] = {{64.7f, 204.3f}, {168.0f, 86.7f}, {295.2f, 67.3f}};
 constexpr LinePoint kLine111_1[] = {{78.0f, 209.0f},  {93.1f, 214.0f},  {105.1f, 213.8f}, {180.6f, 204.2f},
                                     {200.5f, 202.9f}, {207.5f, 199.6f}, {231.4f, 198.2f}, {299.1f, 191.3f},
                                     {315.1f, 190.8f}, {322.9f, 189.8f}, {325.6f, 187.4f}, {421.3f, 182.2f},
@@ -1408,6 +1588,7 @@ constexpr LinePoint kLine111_3[] = {{307.0f, 75.0f},  {317.1f, 81.4f},  {322.3f,
                                     {195.0f, 431.0f}};
 constexpr CentreLine kLines111[] = {kLine111_1, kLine111_2, kLine111_3};
 // 112 シ
+constexpr LinePoint kDiscs112[] = {{138.6f, 96.5f}, {93.6f, 188.6f}, {111.2f, 358.1f}};
 constexpr LinePoint kLine112_1[] = {{152.0f, 101.0f}, {189.1f, 114.4f}, {218.0f, 127.0f}};
 constexpr LinePoint kLine112_2[] = {{107.0f, 193.0f}, {151.9f, 207.6f}, {174.0f, 216.0f}};
 constexpr LinePoint kLine112_3[] = {{124.0f, 364.0f}, {149.9f, 374.8f}, {153.8f, 375.5f}, {157.7f, 374.6f},
@@ -1415,6 +1596,7 @@ constexpr LinePoint kLine112_3[] = {{124.0f, 364.0f}, {149.9f, 374.8f}, {153.8f,
                                     {334.2f, 272.6f}, {355.8f, 254.6f}, {391.4f, 222.1f}, {427.0f, 184.0f}};
 constexpr CentreLine kLines112[] = {kLine112_1, kLine112_2, kLine112_3};
 // 113 ス
+constexpr LinePoint kDiscs113[] = {{135.9f, 143.7f}, {243.5f, 273.0f}};
 constexpr LinePoint kLine113_1[] = {{148.0f, 151.0f}, {158.0f, 157.3f}, {169.5f, 160.8f}, {173.5f, 160.8f},
                                     {316.3f, 139.4f}, {340.2f, 138.2f}, {342.6f, 141.2f}, {342.3f, 145.2f},
                                     {338.0f, 164.7f}, {334.5f, 171.9f}, {307.8f, 216.7f}, {282.2f, 252.6f},
@@ -1425,6 +1607,7 @@ constexpr LinePoint kLine113_2[] = {{260.0f, 281.0f}, {265.7f, 275.8f}, {273.1f,
                                     {286.3f, 280.0f}, {349.5f, 340.0f}, {393.0f, 386.0f}};
 constexpr CentreLine kLines113[] = {kLine113_1, kLine113_2};
 // 114 セ
+constexpr LinePoint kDiscs114[] = {{72.6f, 268.6f}, {179.8f, 90.9f}};
 constexpr LinePoint kLine114_1[] = {{86.0f, 273.0f},  {105.0f, 278.9f}, {109.0f, 279.2f}, {116.6f, 277.1f},
                                     {183.4f, 250.7f}, {207.0f, 246.8f}, {208.8f, 243.7f}, {209.5f, 235.8f},
                                     {213.0f, 234.2f}, {236.5f, 230.1f}, {348.9f, 189.3f}, {376.5f, 185.1f},
@@ -1436,6 +1619,7 @@ constexpr LinePoint kLine114_2[] = {{192.0f, 98.0f},  {199.3f, 101.1f}, {205.0f,
                                     {275.1f, 390.3f}, {315.0f, 393.2f}, {383.0f, 391.0f}};
 constexpr CentreLine kLines114[] = {kLine114_1, kLine114_2};
 // 115 ソ
+constexpr LinePoint kDiscs115[] = {{130.8f, 154.4f}, {358.7f, 131.0f}};
 constexpr LinePoint kLine115_1[] = {{140.0f, 165.0f}, {160.3f, 189.5f}, {183.0f, 222.0f}};
 constexpr LinePoint kLine115_2[] = {{366.0f, 143.0f}, {372.3f, 153.1f}, {375.6f, 160.5f}, {376.0f, 164.4f},
                                     {373.7f, 176.2f}, {368.4f, 191.4f}, {357.8f, 217.4f}, {340.1f, 253.4f},
@@ -1443,6 +1627,7 @@ constexpr LinePoint kLine115_2[] = {{366.0f, 143.0f}, {372.3f, 153.1f}, {375.6f,
                                     {214.6f, 408.6f}, {185.7f, 430.3f}, {165.2f, 443.0f}, {151.0f, 450.0f}};
 constexpr CentreLine kLines115[] = {kLine115_1, kLine115_2};
 // 116 タ
+constexpr LinePoint kDiscs116[] = {{244.8f, 111.9f}, {227.8f, 156.7f}, {186.2f, 205.9f}};
 constexpr LinePoint kLine116_1[] = {{250.0f, 125.0f}, {257.2f, 143.7f}, {257.1f, 147.6f}, {214.2f, 200.3f},
                                     {210.6f, 211.8f}, {208.3f, 214.9f}, {197.0f, 219.0f}, {193.9f, 221.4f},
                                     {158.3f, 253.8f}, {130.0f, 276.0f}};
@@ -1456,6 +1641,7 @@ constexpr LinePoint kLine116_3[] = {{200.0f, 218.0f}, {207.5f, 215.2f}, {211.2f,
                                     {282.7f, 267.7f}, {289.6f, 271.6f}, {291.5f, 275.1f}, {285.0f, 294.0f}};
 constexpr CentreLine kLines116[] = {kLine116_1, kLine116_2, kLine116_3};
 // 117 チ
+constexpr LinePoint kDiscs117[] = {{326.3f, 52.7f}, {80.8f, 214.0f}, {260.6f, 102.4f}};
 constexpr LinePoint kLine117_1[] = {{331.0f, 66.0f},  {335.1f, 77.2f},  {336.2f, 85.0f},  {319.1f, 95.2f},
                                     {286.0f, 109.5f}, {282.8f, 111.7f}, {277.9f, 117.8f}, {250.3f, 122.4f},
                                     {188.8f, 140.4f}, {142.0f, 151.0f}};
@@ -1469,6 +1655,7 @@ constexpr LinePoint kLine117_3[] = {{266.0f, 120.0f}, {277.5f, 117.9f}, {279.2f,
                                     {191.2f, 392.6f}, {171.4f, 406.2f}, {147.0f, 420.0f}};
 constexpr CentreLine kLines117[] = {kLine117_1, kLine117_2, kLine117_3};
 // 118 ツ
+constexpr LinePoint kDiscs118[] = {{111.1f, 161.0f}, {214.2f, 132.6f}, {370.7f, 127.0f}};
 constexpr LinePoint kLine118_1[] = {{121.0f, 171.0f}, {124.8f, 172.0f}, {127.1f, 175.3f}, {146.4f, 209.9f},
                                     {164.9f, 249.4f}, {169.4f, 260.4f}, {169.0f, 264.0f}};
 constexpr LinePoint kLine118_2[] = {{221.0f, 145.0f}, {233.8f, 170.1f}, {251.2f, 211.0f}, {258.0f, 230.0f}};
@@ -1478,6 +1665,7 @@ constexpr LinePoint kLine118_3[] = {{378.0f, 139.0f}, {384.3f, 149.1f}, {388.9f,
                                     {188.2f, 419.3f}, {153.0f, 438.0f}};
 constexpr CentreLine kLines118[] = {kLine118_1, kLine118_2, kLine118_3};
 // 119 テ
+constexpr LinePoint kDiscs119[] = {{150.3f, 104.2f}, {92.5f, 201.5f}, {267.1f, 184.0f}};
 constexpr LinePoint kLine119_1[] = {{162.0f, 112.0f}, {164.7f, 114.8f}, {171.6f, 118.7f}, {186.9f, 122.8f},
                                     {285.5f, 111.1f}, {344.2f, 101.6f}, {360.0f, 103.0f}};
 constexpr LinePoint kLine119_2[] = {{105.0f, 208.0f}, {111.8f, 212.2f}, {123.2f, 216.2f}, {135.0f, 217.6f},
@@ -1488,12 +1676,14 @@ constexpr LinePoint kLine119_3[] = {{274.0f, 201.0f}, {281.8f, 202.2f}, {283.6f,
                                     {231.9f, 354.2f}, {207.8f, 381.2f}, {180.5f, 404.8f}, {147.0f, 427.0f}};
 constexpr CentreLine kLines119[] = {kLine119_1, kLine119_2, kLine119_3};
 // 120 ト
+constexpr LinePoint kDiscs120[] = {{192.1f, 78.4f}, {202.3f, 195.1f}};
 constexpr LinePoint kLine120_1[] = {{204.0f, 86.0f},  {211.0f, 89.3f},  {216.4f, 95.1f}, {219.1f, 102.5f},
                                     {220.2f, 114.4f}, {220.0f, 369.0f}, {221.0f, 384.0f}};
 constexpr LinePoint kLine120_2[] = {{220.0f, 200.0f}, {220.4f, 203.9f}, {223.8f, 205.5f}, {243.4f, 207.9f},
                                     {281.1f, 220.2f}, {325.2f, 237.9f}, {339.7f, 244.4f}, {349.0f, 250.0f}};
 constexpr CentreLine kLines120[] = {kLine120_1, kLine120_2};
 // 121 ナ
+constexpr LinePoint kDiscs121[] = {{74.0f, 178.6f}, {234.9f, 35.7f}};
 constexpr LinePoint kLine121_1[] = {{87.0f, 184.0f},  {90.1f, 186.2f},  {97.7f, 188.7f},  {105.6f, 189.6f},
                                     {240.1f, 173.8f}, {264.0f, 172.8f}, {267.7f, 174.0f}, {271.2f, 167.7f},
                                     {279.0f, 168.8f}, {294.9f, 168.2f}, {362.4f, 163.2f}, {414.0f, 161.0f}};
@@ -1504,12 +1694,14 @@ constexpr LinePoint kLine121_2[] = {{248.0f, 41.0f},  {251.9f, 41.4f},  {258.9f,
                                     {176.2f, 376.6f}, {158.0f, 392.0f}, {129.0f, 413.0f}};
 constexpr CentreLine kLines121[] = {kLine121_1, kLine121_2};
 // 122 ニ
+constexpr LinePoint kDiscs122[] = {{137.5f, 154.6f}, {77.3f, 322.9f}};
 constexpr LinePoint kLine122_1[] = {{150.0f, 161.0f}, {156.9f, 165.1f}, {175.9f, 171.7f},
                                     {196.0f, 171.2f}, {292.1f, 160.1f}, {359.0f, 150.0f}};
 constexpr LinePoint kLine122_2[] = {{90.0f, 329.0f},  {97.0f, 332.9f},  {116.2f, 338.7f}, {211.9f, 328.9f},
                                     {295.8f, 321.8f}, {375.9f, 317.8f}, {420.0f, 317.0f}};
 constexpr CentreLine kLines122[] = {kLine122_1, kLine122_2};
 // 123 ヌ
+constexpr LinePoint kDiscs123[] = {{144.6f, 107.3f}, {179.2f, 194.0f}};
 constexpr LinePoint kLine123_1[] = {{157.0f, 114.0f}, {171.2f, 121.2f}, {182.9f, 123.2f}, {329.9f, 105.2f},
                                     {349.8f, 104.5f}, {352.1f, 107.7f}, {352.2f, 111.6f}, {348.4f, 131.2f},
                                     {345.2f, 138.6f}, {319.2f, 188.2f}, {296.0f, 225.7f}, {293.9f, 233.4f},
@@ -1521,6 +1713,7 @@ constexpr LinePoint kLine123_2[] = {{193.0f, 197.0f}, {200.9f, 197.5f}, {264.8f,
                                     {347.7f, 287.3f}, {350.0f, 295.0f}};
 constexpr CentreLine kLines123[] = {kLine123_1, kLine123_2};
 // 124 ネ
+constexpr LinePoint kDiscs124[] = {{201.7f, 49.5f}, {122.7f, 161.3f}, {248.1f, 215.4f}, {300.4f, 246.1f}};
 constexpr LinePoint kLine124_1[] = {{215.0f, 54.0f}, {218.9f, 53.9f}, {232.8f, 61.5f}, {279.0f, 92.0f}};
 constexpr LinePoint kLine124_2[] = {{136.0f, 166.0f}, {155.0f, 172.1f}, {281.2f, 152.7f}, {305.0f, 151.4f},
                                     {308.6f, 153.1f}, {309.9f, 156.1f}, {304.6f, 175.4f}, {302.7f, 178.8f},
@@ -1532,12 +1725,14 @@ constexpr LinePoint kLine124_4[] = {{312.0f, 254.0f}, {331.8f, 268.1f}, {350.5f,
                                     {371.6f, 302.6f}, {383.0f, 314.1f}, {390.0f, 323.0f}};
 constexpr CentreLine kLines124[] = {kLine124_1, kLine124_2, kLine124_3, kLine124_4};
 // 125 ノ
+constexpr LinePoint kDiscs125[] = {{357.3f, 115.6f}};
 constexpr LinePoint kLine125_1[] = {{364.0f, 128.0f}, {372.7f, 146.0f}, {371.5f, 153.9f}, {367.4f, 165.2f},
                                     {357.0f, 187.0f}, {345.1f, 207.9f}, {329.9f, 231.6f}, {311.2f, 257.7f},
                                     {296.2f, 276.5f}, {269.5f, 306.5f}, {237.6f, 337.1f}, {196.9f, 369.7f},
                                     {173.5f, 385.3f}, {149.0f, 399.0f}};
 constexpr CentreLine kLines125[] = {kLine125_1};
 // 126 ハ
+constexpr LinePoint kDiscs126[] = {{196.9f, 100.5f}, {334.3f, 113.9f}};
 constexpr LinePoint kLine126_1[] = {{205.0f, 112.0f}, {212.0f, 121.6f}, {217.3f, 132.4f}, {217.7f, 136.3f},
                                     {215.4f, 148.1f}, {210.2f, 163.1f}, {192.2f, 203.2f}, {170.9f, 241.6f},
                                     {142.0f, 284.7f}, {119.5f, 312.8f}, {86.0f, 347.0f}};
@@ -1545,6 +1740,7 @@ constexpr LinePoint kLine126_2[] = {
     {343.0f, 125.0f}, {371.6f, 163.2f}, {400.4f, 206.2f}, {431.6f, 257.0f}, {457.0f, 302.0f}};
 constexpr CentreLine kLines126[] = {kLine126_1, kLine126_2};
 // 127 ヒ
+constexpr LinePoint kDiscs127[] = {{147.9f, 238.2f}, {139.9f, 95.3f}};
 constexpr LinePoint kLine127_1[] = {{165.0f, 245.0f}, {164.8f, 248.9f}, {167.8f, 250.7f}, {191.4f, 247.1f},
                                     {258.6f, 222.4f}, {320.6f, 195.4f}, {348.7f, 180.5f}, {350.7f, 177.2f},
                                     {350.3f, 173.3f}, {346.0f, 158.0f}};
@@ -1554,6 +1750,7 @@ constexpr LinePoint kLine127_2[] = {{151.0f, 104.0f}, {157.7f, 108.4f}, {163.0f,
                                     {274.9f, 389.8f}, {294.7f, 389.2f}, {366.0f, 383.0f}};
 constexpr CentreLine kLines127[] = {kLine127_1, kLine127_2};
 // 128 フ
+constexpr LinePoint kDiscs128[] = {{128.5f, 128.8f}};
 constexpr LinePoint kLine128_1[] = {{140.0f, 137.0f}, {145.8f, 142.3f}, {149.4f, 144.0f}, {164.6f, 148.5f},
                                     {180.5f, 147.5f}, {295.2f, 132.4f}, {346.7f, 126.8f}, {378.5f, 125.3f},
                                     {381.7f, 127.3f}, {383.1f, 131.1f}, {379.0f, 154.6f}, {368.1f, 180.3f},
@@ -1561,12 +1758,14 @@ constexpr LinePoint kLine128_1[] = {{140.0f, 137.0f}, {145.8f, 142.3f}, {149.4f,
                                     {247.7f, 347.8f}, {230.1f, 364.0f}, {192.8f, 393.8f}, {159.0f, 415.0f}};
 constexpr CentreLine kLines128[] = {kLine128_1};
 // 129 ヘ
+constexpr LinePoint kDiscs129[] = {{44.7f, 235.4f}};
 constexpr LinePoint kLine129_1[] = {{58.0f, 240.0f},  {76.8f, 245.8f},  {84.2f, 243.5f},  {115.5f, 218.8f},
                                     {165.2f, 172.8f}, {187.0f, 155.3f}, {194.1f, 151.7f}, {205.6f, 148.8f},
                                     {209.6f, 148.4f}, {221.3f, 150.6f}, {228.7f, 153.6f}, {238.6f, 160.3f},
                                     {354.8f, 257.5f}, {408.5f, 298.9f}, {434.9f, 316.8f}, {445.0f, 329.0f}};
 constexpr CentreLine kLines129[] = {kLine129_1};
 // 130 ホ
+constexpr LinePoint kDiscs130[] = {{100.3f, 189.9f}, {236.3f, 83.1f}, {189.7f, 262.6f}, {329.4f, 254.7f}};
 constexpr LinePoint kLine130_1[] = {{113.0f, 196.0f}, {123.7f, 201.3f}, {139.2f, 205.6f},
                                     {234.8f, 192.0f}, {262.9f, 190.2f}, {265.4f, 187.4f},
                                     {269.2f, 186.4f}, {377.4f, 177.9f}, {396.0f, 181.0f}};
@@ -1578,6 +1777,7 @@ constexpr LinePoint kLine130_3[] = {{183.0f, 275.0f}, {177.3f, 285.7f}, {163.9f,
 constexpr LinePoint kLine130_4[] = {{339.0f, 265.0f}, {380.5f, 312.3f}, {409.0f, 350.0f}};
 constexpr CentreLine kLines130[] = {kLine130_1, kLine130_2, kLine130_3, kLine130_4};
 // 131 マ
+constexpr LinePoint kDiscs131[] = {{71.0f, 149.6f}, {177.4f, 216.0f}};
 constexpr LinePoint kLine131_1[] = {{84.0f, 155.0f},  {87.2f, 157.1f},  {98.7f, 160.7f},  {110.6f, 160.6f},
                                     {357.2f, 131.3f}, {393.1f, 128.8f}, {401.1f, 128.8f}, {404.4f, 130.9f},
                                     {407.2f, 133.8f}, {407.3f, 137.6f}, {398.8f, 160.0f}, {340.7f, 215.2f},
@@ -1587,6 +1787,7 @@ constexpr LinePoint kLine131_2[] = {{189.0f, 224.0f}, {195.8f, 228.2f}, {210.9f,
                                     {266.2f, 296.4f}, {295.6f, 329.3f}, {308.0f, 345.0f}};
 constexpr CentreLine kLines131[] = {kLine131_1, kLine131_2};
 // 132 ミ
+constexpr LinePoint kDiscs132[] = {{181.3f, 73.8f}, {176.3f, 186.7f}, {154.6f, 307.6f}};
 constexpr LinePoint kLine132_1[] = {
     {195.0f, 77.0f}, {253.0f, 89.9f}, {291.5f, 100.2f}, {318.0f, 108.9f}, {340.0f, 118.0f}};
 constexpr LinePoint kLine132_2[] = {{190.0f, 190.0f}, {233.1f, 201.1f}, {275.5f, 214.3f},
@@ -1595,6 +1796,7 @@ constexpr LinePoint kLine132_3[] = {
     {168.0f, 312.0f}, {217.5f, 328.7f}, {281.2f, 353.3f}, {332.6f, 376.3f}, {357.0f, 390.0f}};
 constexpr CentreLine kLines132[] = {kLine132_1, kLine132_2, kLine132_3};
 // 133 ム
+constexpr LinePoint kDiscs133[] = {{244.5f, 75.5f}, {308.7f, 224.4f}};
 constexpr LinePoint kLine133_1[] = {{251.0f, 88.0f},  {256.7f, 98.5f},  {257.6f, 102.4f}, {255.8f, 114.2f},
                                     {248.7f, 137.1f}, {229.6f, 189.6f}, {208.8f, 241.4f}, {187.8f, 288.9f},
                                     {168.3f, 328.2f}, {164.0f, 347.6f}, {165.9f, 351.1f}, {168.9f, 352.9f},
@@ -1604,6 +1806,7 @@ constexpr LinePoint kLine133_2[] = {{318.0f, 235.0f}, {355.7f, 282.0f}, {357.8f,
                                     {410.0f, 359.5f}, {411.7f, 363.1f}, {411.0f, 367.0f}};
 constexpr CentreLine kLines133[] = {kLine133_1, kLine133_2};
 // 134 メ
+constexpr LinePoint kDiscs134[] = {{352.6f, 100.7f}, {229.6f, 201.8f}};
 constexpr LinePoint kLine134_1[] = {{361.0f, 112.0f}, {366.3f, 117.7f}, {371.1f, 128.7f}, {369.0f, 140.4f},
                                     {355.5f, 169.6f}, {337.9f, 201.1f}, {320.8f, 228.4f}, {318.5f, 236.0f},
                                     {303.9f, 249.7f}, {300.6f, 256.9f}, {275.6f, 288.4f}, {256.7f, 309.2f},
@@ -1613,6 +1816,7 @@ constexpr LinePoint kLine134_2[] = {{243.0f, 206.0f}, {250.7f, 207.4f}, {295.7f,
                                     {357.9f, 276.3f}, {370.4f, 286.4f}, {372.0f, 290.0f}};
 constexpr CentreLine kLines134[] = {kLine134_1, kLine134_2};
 // 135 モ
+constexpr LinePoint kDiscs135[] = {{138.4f, 124.6f}, {95.0f, 239.6f}, {238.2f, 117.0f}};
 constexpr LinePoint kLine135_1[] = {{151.0f, 131.0f}, {161.4f, 136.5f}, {169.0f, 138.9f}, {180.8f, 140.2f},
                                     {220.2f, 135.9f}, {247.8f, 134.4f}, {250.9f, 131.9f}, {254.8f, 131.2f},
                                     {337.3f, 118.5f}, {357.0f, 120.0f}};
@@ -1626,6 +1830,7 @@ constexpr LinePoint kLine135_3[] = {{242.0f, 135.0f}, {245.9f, 135.0f}, {247.7f,
                                     {397.0f, 378.0f}};
 constexpr CentreLine kLines135[] = {kLine135_1, kLine135_2, kLine135_3};
 // 136 ヤ
+constexpr LinePoint kDiscs136[] = {{86.0f, 205.7f}, {158.9f, 77.2f}};
 constexpr LinePoint kLine136_1[] = {{99.0f, 211.0f},  {113.9f, 216.8f}, {121.7f, 218.5f}, {125.6f, 218.0f},
                                     {202.8f, 196.5f}, {218.7f, 194.6f}, {222.5f, 193.4f}, {231.9f, 186.2f},
                                     {235.6f, 184.7f}, {251.4f, 182.4f}, {366.8f, 148.8f}, {394.5f, 145.0f},
@@ -1636,6 +1841,7 @@ constexpr LinePoint kLine136_2[] = {{173.0f, 78.0f},  {180.6f, 77.6f},  {191.9f,
                                     {231.2f, 195.3f}, {234.0f, 215.1f}, {278.2f, 376.7f}, {283.0f, 400.0f}};
 constexpr CentreLine kLines136[] = {kLine136_1, kLine136_2};
 // 138 ユ
+constexpr LinePoint kDiscs138[] = {{133.7f, 147.5f}, {71.4f, 325.7f}};
 constexpr LinePoint kLine138_1[] = {{147.0f, 152.0f}, {154.1f, 155.1f}, {161.9f, 156.2f}, {304.6f, 140.8f},
                                     {320.5f, 139.8f}, {328.4f, 140.6f}, {332.3f, 147.4f}, {332.7f, 151.4f},
                                     {331.2f, 171.2f}, {313.8f, 285.6f}, {311.0f, 321.3f}, {307.9f, 323.6f},
@@ -1645,6 +1851,7 @@ constexpr LinePoint kLine138_2[] = {{84.0f, 332.0f},  {86.7f, 334.4f},  {98.0f, 
                                     {317.3f, 322.2f}, {401.4f, 319.2f}, {425.0f, 323.0f}};
 constexpr CentreLine kLines138[] = {kLine138_1, kLine138_2};
 // 140 ヨ
+constexpr LinePoint kDiscs140[] = {{123.1f, 145.6f}, {134.9f, 250.3f}, {130.9f, 375.9f}};
 constexpr LinePoint kLine140_1[] = {{137.0f, 148.0f}, {144.7f, 150.1f}, {152.7f, 150.1f}, {327.7f, 134.3f},
                                     {351.6f, 132.8f}, {359.5f, 133.4f}, {363.2f, 140.2f}, {361.5f, 164.1f},
                                     {351.4f, 231.3f}, {347.9f, 238.4f}, {345.4f, 270.2f}, {335.9f, 333.5f},
@@ -1655,6 +1862,7 @@ constexpr LinePoint kLine140_3[] = {
     {145.0f, 375.0f}, {317.1f, 361.8f}, {329.1f, 360.6f}, {332.8f, 359.2f}, {348.0f, 363.0f}};
 constexpr CentreLine kLines140[] = {kLine140_1, kLine140_2, kLine140_3};
 // 141 ラ
+constexpr LinePoint kDiscs141[] = {{150.8f, 53.9f}, {101.4f, 141.0f}};
 constexpr LinePoint kLine141_1[] = {{163.0f, 61.0f}, {169.4f, 65.4f}, {176.7f, 68.3f}, {188.1f, 71.4f},
                                     {196.0f, 71.8f}, {247.2f, 67.7f}, {321.0f, 59.0f}};
 constexpr LinePoint kLine141_2[] = {{113.0f, 149.0f}, {119.0f, 154.1f}, {126.2f, 157.4f}, {137.7f, 161.0f},
@@ -1664,6 +1872,7 @@ constexpr LinePoint kLine141_2[] = {{113.0f, 149.0f}, {119.0f, 154.1f}, {126.2f,
                                     {222.0f, 356.5f}, {184.4f, 379.4f}, {138.0f, 403.0f}};
 constexpr CentreLine kLines141[] = {kLine141_1, kLine141_2};
 // 142 リ
+constexpr LinePoint kDiscs142[] = {{148.2f, 66.2f}, {293.5f, 49.9f}};
 constexpr LinePoint kLine142_1[] = {{161.0f, 72.0f}, {168.6f, 74.2f},  {174.6f, 79.5f},
                                     {178.2f, 86.6f}, {180.7f, 102.5f}, {180.0f, 263.0f}};
 constexpr LinePoint kLine142_2[] = {{305.0f, 58.0f},  {311.9f, 61.9f},  {317.3f, 67.7f},  {322.5f, 78.4f},
@@ -1673,6 +1882,7 @@ constexpr LinePoint kLine142_2[] = {{305.0f, 58.0f},  {311.9f, 61.9f},  {317.3f,
                                     {205.0f, 428.0f}};
 constexpr CentreLine kLines142[] = {kLine142_1, kLine142_2};
 // 143 ル
+constexpr LinePoint kDiscs143[] = {{153.8f, 137.5f}, {236.2f, 81.9f}};
 constexpr LinePoint kLine143_1[] = {{165.0f, 146.0f}, {168.7f, 147.5f}, {174.6f, 152.8f}, {178.6f, 159.7f},
                                     {180.8f, 167.3f}, {178.8f, 191.1f}, {174.2f, 218.7f}, {167.3f, 245.7f},
                                     {156.8f, 275.8f}, {138.0f, 315.5f}, {116.3f, 349.0f}, {95.8f, 373.4f},
@@ -1683,6 +1893,7 @@ constexpr LinePoint kLine143_2[] = {{246.0f, 92.0f},  {254.5f, 100.3f}, {257.7f,
                                     {431.0f, 221.0f}};
 constexpr CentreLine kLines143[] = {kLine143_1, kLine143_2};
 // 144 レ
+constexpr LinePoint kDiscs144[] = {{132.4f, 111.0f}};
 constexpr LinePoint kLine144_1[] = {{144.0f, 119.0f}, {151.1f, 122.8f}, {156.5f, 128.6f}, {161.1f, 139.7f},
                                     {162.2f, 147.6f}, {162.2f, 356.3f}, {162.5f, 360.3f}, {164.8f, 363.4f},
                                     {168.6f, 364.4f}, {192.1f, 359.4f}, {206.5f, 352.3f}, {248.0f, 327.9f},
@@ -1690,6 +1901,7 @@ constexpr LinePoint kLine144_1[] = {{144.0f, 119.0f}, {151.1f, 122.8f}, {156.5f,
                                     {412.0f, 188.0f}};
 constexpr CentreLine kLines144[] = {kLine144_1};
 // 145 ロ
+constexpr LinePoint kDiscs145[] = {{113.4f, 130.1f}, {141.9f, 124.0f}, {153.9f, 334.7f}};
 constexpr LinePoint kLine145_1[] = {{130.0f, 138.0f}, {133.8f, 138.8f}, {144.0f, 145.2f}, {146.9f, 148.0f},
                                     {155.0f, 161.8f}, {156.2f, 185.9f}, {172.0f, 338.0f}};
 constexpr LinePoint kLine145_2[] = {{130.0f, 138.0f}, {133.8f, 138.8f}, {143.9f, 145.1f}, {149.0f, 151.2f},
@@ -1700,6 +1912,7 @@ constexpr LinePoint kLine145_3[] = {
     {172.0f, 338.0f}, {174.3f, 349.7f}, {202.1f, 348.7f}, {361.5f, 336.0f}, {373.0f, 339.0f}};
 constexpr CentreLine kLines145[] = {kLine145_1, kLine145_2, kLine145_3};
 // 146 ワ
+constexpr LinePoint kDiscs146[] = {{123.0f, 94.2f}, {109.0f, 120.0f}};
 constexpr LinePoint kLine146_1[] = {{129.0f, 107.0f}, {135.4f, 121.3f}, {140.8f, 140.3f},
                                     {146.0f, 145.9f}, {147.6f, 177.6f}, {151.4f, 205.0f},
                                     {153.5f, 232.7f}, {156.5f, 244.2f}, {157.0f, 252.0f}};
@@ -1710,6 +1923,7 @@ constexpr LinePoint kLine146_2[] = {{130.0f, 110.0f}, {135.2f, 120.7f}, {140.6f,
                                     {228.1f, 404.6f}, {200.0f, 427.0f}};
 constexpr CentreLine kLines146[] = {kLine146_1, kLine146_2};
 // 148 ヲ
+constexpr LinePoint kDiscs148[] = {{138.2f, 121.3f}, {150.3f, 205.9f}, {341.6f, 107.6f}};
 constexpr LinePoint kLine148_1[] = {
     {150.0f, 129.0f}, {152.4f, 131.7f}, {159.4f, 135.4f}, {174.5f, 140.1f}, {332.0f, 123.0f}};
 constexpr LinePoint kLine148_2[] = {
@@ -1721,6 +1935,7 @@ constexpr LinePoint kLine148_3[] = {{346.0f, 121.0f}, {385.6f, 119.5f}, {388.9f,
                                     {185.0f, 415.0f}};
 constexpr CentreLine kLines148[] = {kLine148_1, kLine148_2, kLine148_3};
 // 150 ン
+constexpr LinePoint kDiscs150[] = {{118.3f, 104.9f}, {110.0f, 358.5f}};
 constexpr LinePoint kLine150_1[] = {{131.0f, 111.0f}, {174.4f, 132.4f}, {209.0f, 153.0f}};
 constexpr LinePoint kLine150_2[] = {{123.0f, 364.0f}, {126.2f, 366.1f}, {137.7f, 369.7f}, {149.4f, 366.9f},
                                     {179.4f, 355.5f}, {201.4f, 345.6f}, {250.9f, 318.7f}, {298.2f, 288.3f},
@@ -1881,6 +2096,160 @@ const std::span<const CentreLine> kCentreLines[kLastNumber + 1] = {
     kLines148,  // 148 ヲ
     {},         // 149: no character
     kLines150,  // 150 ン
+};
+
+const std::span<const LinePoint> kGuideDiscs[kLastNumber + 1] = {
+    {},         // no number 0
+    kDiscs1,    // 1 あ
+    kDiscs2,    // 2 い
+    kDiscs3,    // 3 う
+    kDiscs4,    // 4 え
+    kDiscs5,    // 5 お
+    kDiscs6,    // 6 か
+    kDiscs7,    // 7 き
+    kDiscs8,    // 8 く
+    kDiscs9,    // 9 け
+    kDiscs10,   // 10 こ
+    kDiscs11,   // 11 さ
+    kDiscs12,   // 12 し
+    kDiscs13,   // 13 す
+    kDiscs14,   // 14 せ
+    kDiscs15,   // 15 そ
+    kDiscs16,   // 16 た
+    kDiscs17,   // 17 ち
+    kDiscs18,   // 18 つ
+    kDiscs19,   // 19 て
+    kDiscs20,   // 20 と
+    kDiscs21,   // 21 な
+    kDiscs22,   // 22 に
+    kDiscs23,   // 23 ぬ
+    kDiscs24,   // 24 ね
+    kDiscs25,   // 25 の
+    kDiscs26,   // 26 は
+    kDiscs27,   // 27 ひ
+    kDiscs28,   // 28 ふ
+    kDiscs29,   // 29 へ
+    kDiscs30,   // 30 ほ
+    kDiscs31,   // 31 ま
+    kDiscs32,   // 32 み
+    kDiscs33,   // 33 む
+    kDiscs34,   // 34 め
+    kDiscs35,   // 35 も
+    kDiscs36,   // 36 や
+    {},         // 37: no character
+    kDiscs38,   // 38 ゆ
+    {},         // 39: no character
+    kDiscs40,   // 40 よ
+    kDiscs41,   // 41 ら
+    kDiscs42,   // 42 り
+    kDiscs43,   // 43 る
+    kDiscs44,   // 44 れ
+    kDiscs45,   // 45 ろ
+    kDiscs46,   // 46 わ
+    {},         // 47: no character
+    kDiscs48,   // 48 を
+    {},         // 49: no character
+    kDiscs50,   // 50 ん
+    kDiscs51,   // 51 大
+    kDiscs52,   // 52 子
+    kDiscs53,   // 53 月
+    kDiscs54,   // 54 日
+    kDiscs55,   // 55 水
+    kDiscs56,   // 56 木
+    kDiscs57,   // 57 白
+    kDiscs58,   // 58 目
+    kDiscs59,   // 59 正
+    kDiscs60,   // 60 四
+    kDiscs61,   // 61 右
+    kDiscs62,   // 62 百
+    kDiscs63,   // 63 早
+    kDiscs64,   // 64 糸
+    kDiscs65,   // 65 耳
+    kDiscs66,   // 66 見
+    kDiscs67,   // 67 貝
+    kDiscs68,   // 68 足
+    kDiscs69,   // 69 男
+    kDiscs70,   // 70 町
+    kDiscs71,   // 71 車
+    kDiscs72,   // 72 学
+    kDiscs73,   // 73 林
+    kDiscs74,   // 74 金
+    kDiscs75,   // 75 青
+    kDiscs76,   // 76 空
+    kDiscs77,   // 77 雨
+    kDiscs78,   // 78 東
+    kDiscs79,   // 79 音
+    kDiscs80,   // 80 草
+    kDiscs81,   // 81 南
+    kDiscs82,   // 82 風
+    kDiscs83,   // 83 校
+    kDiscs84,   // 84 夏
+    kDiscs85,   // 85 家
+    kDiscs86,   // 86 雪
+    kDiscs87,   // 87 魚
+    kDiscs88,   // 88 鳥
+    kDiscs89,   // 89 道
+    kDiscs90,   // 90 朝
+    kDiscs91,   // 91 森
+    kDiscs92,   // 92 買
+    kDiscs93,   // 93 雲
+    kDiscs94,   // 94 晴
+    kDiscs95,   // 95 電
+    kDiscs96,   // 96 話
+    kDiscs97,   // 97 語
+    kDiscs98,   // 98 読
+    kDiscs99,   // 99 聞
+    kDiscs100,  // 100 曜
+    kDiscs101,  // 101 ア
+    kDiscs102,  // 102 イ
+    kDiscs103,  // 103 ウ
+    kDiscs104,  // 104 エ
+    kDiscs105,  // 105 オ
+    kDiscs106,  // 106 カ
+    kDiscs107,  // 107 キ
+    kDiscs108,  // 108 ク
+    kDiscs109,  // 109 ケ
+    kDiscs110,  // 110 コ
+    kDiscs111,  // 111 サ
+    kDiscs112,  // 112 シ
+    kDiscs113,  // 113 ス
+    kDiscs114,  // 114 セ
+    kDiscs115,  // 115 ソ
+    kDiscs116,  // 116 タ
+    kDiscs117,  // 117 チ
+    kDiscs118,  // 118 ツ
+    kDiscs119,  // 119 テ
+    kDiscs120,  // 120 ト
+    kDiscs121,  // 121 ナ
+    kDiscs122,  // 122 ニ
+    kDiscs123,  // 123 ヌ
+    kDiscs124,  // 124 ネ
+    kDiscs125,  // 125 ノ
+    kDiscs126,  // 126 ハ
+    kDiscs127,  // 127 ヒ
+    kDiscs128,  // 128 フ
+    kDiscs129,  // 129 ヘ
+    kDiscs130,  // 130 ホ
+    kDiscs131,  // 131 マ
+    kDiscs132,  // 132 ミ
+    kDiscs133,  // 133 ム
+    kDiscs134,  // 134 メ
+    kDiscs135,  // 135 モ
+    kDiscs136,  // 136 ヤ
+    {},         // 137: no character
+    kDiscs138,  // 138 ユ
+    {},         // 139: no character
+    kDiscs140,  // 140 ヨ
+    kDiscs141,  // 141 ラ
+    kDiscs142,  // 142 リ
+    kDiscs143,  // 143 ル
+    kDiscs144,  // 144 レ
+    kDiscs145,  // 145 ロ
+    kDiscs146,  // 146 ワ
+    {},         // 147: no character
+    kDiscs148,  // 148 ヲ
+    {},         // 149: no character
+    kDiscs150,  // 150 ン
 };
 
 }  // namespace chardata

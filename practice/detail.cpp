@@ -17,6 +17,7 @@
 #include "engine/sprite/animate.h"
 #include "engine/sprite/sprite.h"
 #include "engine/store/key_value_store.h"
+#include "practice/advice_note.h"
 #include "practice/page_order.h"
 
 namespace {
@@ -160,6 +161,10 @@ void Detail::resetAttempt() {
   score_ = 0;
   tally_ = ScoreTally(checkTotal_);
   isLoadData_ = false;
+  written_.clear();
+  checkPassedBy_.assign(std::max(0, extraCount()), -1);
+  judgements_.clear();
+  advice_.reset();
 }
 
 void Detail::clearResult() {
@@ -170,7 +175,8 @@ void Detail::clearResult() {
   canvas_->clearObject(CanvasLayer::kArchivePictureTag);
   canvas_->getMissImg()->setVisible(false);
   canvas_->setCanvasLock(true);
-  for (int tag : {kStampTag, kHundredsTag, kTensTag, kOnesTag, kTimeOverTag, kParticlesTag}) clearObject(tag);
+  for (int tag : {kStampTag, kHundredsTag, kTensTag, kOnesTag, kTimeOverTag, kAdviceTag, kParticlesTag})
+    clearObject(tag);
 }
 
 void Detail::load(float) {
@@ -193,6 +199,7 @@ void Detail::load(float) {
   }
   if (selectedArchive_ == 0) selectedArchive_ = 1;
   score_ = SaveData::loadInt(save_keys::attemptScore(playerNo_, cumoji_, selectedArchive_));
+  readStoredAdvice(selectedArchive_);
   canvas_->setArchiveNum(selectedArchive_);
   canvas_->loadArchive();
   const ScreenFit& fit = geometry_.fit;
@@ -305,6 +312,8 @@ bool Detail::touchBegan(const engine::Touch& touch) {
   canvas_->loadDataSet(true);
   const std::vector<int> points = appData_->loadPoint(cumoji_, drawcount_);
   std::copy(points.begin(), points.end(), drData_.begin());
+  written_.resize(drawcount_ + 1);
+  written_[drawcount_] = WrittenStroke{{geometry_.toGrid(location)}};
   scoreUpdate(location, drData_[0], drData_[1]);
   return true;
 }
@@ -312,6 +321,7 @@ bool Detail::touchBegan(const engine::Touch& touch) {
 void Detail::touchMoved(const engine::Touch& touch) {
   if (!isLoadData_ || touch.id != firstTouch_) return;
   const engine::Vec2 location = convertToNodeSpace(touch.location);
+  if (drawcount_ < static_cast<int>(written_.size())) written_[drawcount_].points.push_back(geometry_.toGrid(location));
   const float s = geometry_.fixRate();
   for (int j = 0; j < extraCount(); ++j) {
     const std::string key = save_keys::checkInProgress(playerNo_, cumoji_, j);
@@ -320,6 +330,7 @@ void Detail::touchMoved(const engine::Touch& touch) {
     if (geometry_.distanceToGrid(location, q.x, q.y) < kTickRadius * s) {
       SaveData::saveInt(key, 1);
       ++goodPoints_;
+      if (j < static_cast<int>(checkPassedBy_.size())) checkPassedBy_[j] = drawcount_;
     }
   }
 }
@@ -329,7 +340,9 @@ void Detail::touchEnded(const engine::Touch& touch) {
   firstTouch_ = -1;
   if (!isLoadData_) return;
   isLoadData_ = false;
-  scoreUpdate(convertToNodeSpace(touch.location), drData_[2], drData_[3]);
+  const engine::Vec2 location = convertToNodeSpace(touch.location);
+  if (drawcount_ < static_cast<int>(written_.size())) written_[drawcount_].points.push_back(geometry_.toGrid(location));
+  scoreUpdate(location, drData_[2], drData_[3]);
   drawcount_ += 1;
   if (drawcount_ == strokeCount()) {
     unschedule("timeUpdate");
@@ -375,12 +388,15 @@ void Detail::judge() {
     late->setPosition(fit.visibleOrigin.x + fit.visibleSize.width * 80 / 320, fit.visibleCenter.y + s * 140);
     addChild(late, 100, kTimeOverTag);
   }
-  score_ = tally_.finalScore(timeOver, goodPoints_);
+  score_ = judgeStrokesWritten(timeOver);
   {
     // The attempt's records land together or not at all.
     engine::StoreBatch batch;
     attemptCount_ += 1;
     SaveData::saveInt(save_keys::attemptScore(playerNo_, cumoji_, attemptCount_), score_);
+    std::vector<StrokeVerdict> verdicts;
+    for (const StrokeJudgement& judgement : judgements_) verdicts.push_back(judgement.verdict);
+    SaveData::saveString(save_keys::verdict(playerNo_, cumoji_, attemptCount_), formatVerdicts(verdicts));
     SaveData::saveInt(save_keys::attemptCount(playerNo_, cumoji_), attemptCount_);
     const std::string best = save_keys::bestScore(playerNo_, cumoji_);
     if (score_ > SaveData::loadInt(best)) SaveData::saveInt(best, score_);
@@ -399,6 +415,52 @@ void Detail::judge() {
   if (grade_ == 1) globalShared::goodCounter += 1;
   if (globalShared::goodCounter == 3)
     scheduleOnce([this](float dt) { showInterAd(dt); }, 3.0f, "showInterAd");
+}
+
+int Detail::judgeStrokesWritten(bool timeOver) {
+  for (int i = 0; i < static_cast<int>(written_.size()); ++i) {
+    written_[i].startMissed = SaveData::loadInt(save_keys::missInProgress(playerNo_, cumoji_, i, 1)) != 0;
+    written_[i].endMissed = SaveData::loadInt(save_keys::missInProgress(playerNo_, cumoji_, i, 2)) != 0;
+  }
+  judgements_ = judgeStrokes(chardata::centreLines(cumoji_), written_);
+  std::vector<StrokeVerdict> verdicts;
+  std::vector<int> writtenAs;
+  int earnedChecks = goodPoints_;
+  for (int i = 0; i < static_cast<int>(judgements_.size()); ++i) {
+    verdicts.push_back(judgements_[i].verdict);
+    writtenAs.push_back(judgements_[i].writtenAs);
+    if (earnsPoints(judgements_[i].verdict)) continue;
+    tally_.forfeitStroke(i);
+    earnedChecks -= static_cast<int>(std::count(checkPassedBy_.begin(), checkPassedBy_.end(), i));
+  }
+  advice_ = adviceFor(verdicts, writtenAs);
+  return tally_.finalScore(timeOver, earnedChecks, ScoreTally::ceilingFor(verdicts));
+}
+
+void Detail::readStoredAdvice(int attempt) {
+  advice_.reset();
+  const std::string key = save_keys::verdict(playerNo_, cumoji_, attempt);
+  const std::string text = SaveData::loadString(key);
+  // Attempts stored before strokes were judged one by one have nothing to say.
+  if (text.empty()) return;
+  const auto verdicts = parseVerdicts(text, strokeCount());
+  if (!verdicts) {
+    if (!damagedVerdictsLogged_)
+      engine::log("practice: \"%s\" holds no verdicts of %d strokes; no advice shown", key.c_str(), strokeCount());
+    damagedVerdictsLogged_ = true;
+    return;
+  }
+  advice_ = adviceFor(*verdicts);
+}
+
+void Detail::showAdvice() {
+  clearObject(kAdviceTag);
+  if (!advice_) return;
+  // Above the miss label where that already hangs on the paper's margin.
+  float floor = 0;
+  if (engine::Sprite* miss = canvas_->getMissImg(); miss && miss->isVisible())
+    floor = miss->position().y + miss->contentSize().height * (1 - miss->anchorPoint().y);
+  if (AdviceNote* note = AdviceNote::create(*advice_, cumoji_, geometry_, floor)) addChild(note, 90, kAdviceTag);
 }
 
 void Detail::makeStamp(float initialScale, engine::Vec2 position) {
@@ -431,6 +493,7 @@ void Detail::showScore(float) {
     stamp->runAction(engine::MoveTo::create(0.1f, {fit.visibleCenter.x + geometry_.frameSize.width / 2,
                                                    fit.visibleCenter.y + fit.fixRate * 150}));
   }
+  showAdvice();
   busy_ = false;
   parts_->holding(false);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "chardata/app_data.h"
 #include "engine/core/input.h"
@@ -12,6 +14,8 @@
 #include "practice/detail_parts.h"
 #include "practice/page_geometry.h"
 #include "practice/score_tally.h"
+#include "practice/stroke_advice.h"
+#include "practice/stroke_judge.h"
 
 // The practice page: one character per page, written once per attempt. It
 // turns pages, runs the countdown, traces the strokes against the character's
@@ -32,6 +36,7 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   static constexpr int kTensTag = 902;
   static constexpr int kOnesTag = 903;
   static constexpr int kTimeOverTag = 904;
+  static constexpr int kAdviceTag = 905;
   static constexpr int kParticlesTag = 2000;
 
   // Page flow.
@@ -84,6 +89,10 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   bool isBusy() const { return busy_; }
   bool isViewingArchive() const { return viewingArchive_; }
   const ScoreTally& tally() const { return tally_; }
+  // What the judge said of each stroke of the attempt just judged.
+  const std::vector<StrokeJudgement>& judgements() const { return judgements_; }
+  // The advice the page shows once the score is up, if any.
+  const std::optional<StrokeAdvice>& advice() const { return advice_; }
   CanvasLayer* canvas() const { return canvas_; }
   DetailParts* parts() const { return parts_; }
   ArchiveScrollLayer* archiveStrip() const { return archiveStrip_; }
@@ -95,6 +104,11 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   int extraCount() const;
   void resetAttempt();
   void clearResult();
+  // Judges every stroke written, takes back what the wrong ones earned and
+  // returns the attempt's score.
+  int judgeStrokesWritten(bool timeOver);
+  void readStoredAdvice(int attempt);
+  void showAdvice();
 
   std::array<int, 4> drData_{};
   PageGeometry geometry_;
@@ -119,6 +133,13 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   int attemptCount_ = 0;
   int selectedArchive_ = 0;
   ScoreTally tally_{0};
+  // The touches of each stroke of the running attempt, in grid units, and the
+  // stroke that passed each extra check point (-1: none yet).
+  std::vector<WrittenStroke> written_;
+  std::vector<int> checkPassedBy_;
+  std::vector<StrokeJudgement> judgements_;
+  std::optional<StrokeAdvice> advice_;
+  bool damagedVerdictsLogged_ = false;
 
   engine::Ptr<engine::TouchListener> touchListener_;
   engine::Ptr<engine::KeyListener> keyListener_;

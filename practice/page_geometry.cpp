@@ -41,6 +41,15 @@ engine::Vec2 PageGeometry::gridPoint(double qx, double qy) const {
   return {static_cast<float>(x), static_cast<float>(y)};
 }
 
+engine::Vec2 PageGeometry::toGrid(engine::Vec2 location) const {
+  const double s = fit.fixRate;
+  if (s <= 0) return {0, 0};
+  const double qx = (location.x - (fit.visibleCenter.x - 118 * s)) / (0.49 * s);
+  const double top = fit.visibleCenter.y - 118 * s + 236 * s + fit.visibleSize.height * 20.0 / 480;
+  const double qy = (top - location.y) / (0.49 * s);
+  return {static_cast<float>(qx), static_cast<float>(qy)};
+}
+
 bool PageGeometry::inWritingArea(engine::Vec2 location) const {
   const float s = fit.fixRate;
   const engine::Vec2 centre = paperCentre();

@@ -72,10 +72,12 @@ def _thinned(line, tolerance=CENTRE_TOLERANCE):
     return _thinned(line[:far + 1], tolerance)[:-1] + _thinned(line[far:], tolerance)
 
 
-def centre_tables_cpp(sources, centre_lines):
+def centre_tables_cpp(sources, centre_lines, discs):
     lines = [HEADER, '#include "chardata/centre_tables.h"', "", "namespace chardata {", "", "namespace {", ""]
     for number, source in sorted(sources.items()):
         lines.append(f"// {number} {source.char}")
+        centres = ", ".join("{%.1ff, %.1ff}" % tuple(p) for p in discs[number])
+        lines.append(f"constexpr LinePoint kDiscs{number}[] = {{{centres}}};")
         names = []
         for index, stroke in enumerate(centre_lines[number]):
             name = f"kLine{number}_{index + 1}"
@@ -83,13 +85,17 @@ def centre_tables_cpp(sources, centre_lines):
             lines.append(f"constexpr LinePoint {name}[] = {{{points}}};")
             names.append(name)
         lines.append(f"constexpr CentreLine kLines{number}[] = {{{', '.join(names)}}};")
-    lines += ["", "}  // namespace", "", "const std::span<const CentreLine> kCentreLines[kLastNumber + 1] = {",
-              "    {},  // no number 0"]
-    for number in range(1, 151):
-        source = sources.get(number)
-        if source is None:
-            lines.append(f"    {{}},  // {number}: no character")
-        else:
-            lines.append(f"    kLines{number},  // {number} {source.char}")
-    lines += ["};", "", "}  // namespace chardata", ""]
+    lines.append("")
+    lines.append("}  // namespace")
+    for table, name in (("kCentreLines", "kLines"), ("kGuideDiscs", "kDiscs")):
+        kind = "CentreLine" if table == "kCentreLines" else "LinePoint"
+        lines += ["", f"const std::span<const {kind}> {table}[kLastNumber + 1] = {{", "    {},  // no number 0"]
+        for number in range(1, 151):
+            source = sources.get(number)
+            if source is None:
+                lines.append(f"    {{}},  // {number}: no character")
+            else:
+                lines.append(f"    {name}{number},  // {number} {source.char}")
+        lines.append("};")
+    lines += ["", "}  // namespace chardata", ""]
     return "\n".join(lines)
