@@ -21,6 +21,8 @@ constexpr engine::Color3 kPraiseColour{196, 58, 46};  // the vermilion of the st
 // The disc ring circles the guide's number disc; the mark ring is a little larger.
 constexpr float kDiscRingScale = 0.85f;
 constexpr float kMarkRingScale = 1.25f;
+// A mark this close to the disc (grid units), as a stroke's start always is, would only blur the disc's ring.
+constexpr float kMarkBesideDisc = 45;
 
 }  // namespace
 
@@ -42,8 +44,9 @@ bool AdviceNote::init(const StrokeAdvice& advice, int character, const PageGeome
   words_->setScale(kLabelScale);
   words_->setLineWidth((geometry.frameSize.width - 2 * kPaperMargin * s) / kLabelScale);
   words_->setColor(praise ? kPraiseColour : kAdviceColour);
-  const engine::Size text{words_->contentSize().width * kLabelScale, words_->contentSize().height * kLabelScale};
-  const float bottom = std::max(paperBottom + kPadding * s, floor);
+  const engine::Size text{words_->contentSize().width * kLabelScale,
+                          words_->contentSize().height * kLabelScale};
+  const float bottom = std::max(paperBottom, floor) + kPadding * s;
   const engine::Vec2 centre{paper.x, bottom + kPadding * s + text.height / 2};
 
   engine::Sprite* plate = engine::Sprite::create();
@@ -58,14 +61,16 @@ bool AdviceNote::init(const StrokeAdvice& advice, int character, const PageGeome
 
   if (praise) return true;
   const auto discs = chardata::guideDiscs(character);
+  const engine::Vec2 mark = adviceMark(advice, chardata::centreLines(character));
   if (advice.stroke >= 0 && advice.stroke < static_cast<int>(discs.size())) {
+    const engine::Vec2 disc{discs[advice.stroke].x, discs[advice.stroke].y};
     engine::Sprite* ring = engine::Sprite::create(kRing);
     ring->setScale(kDiscRingScale * s);
-    ring->setPosition(geometry.gridPoint(discs[advice.stroke].x, discs[advice.stroke].y));
+    ring->setPosition(geometry.gridPoint(disc.x, disc.y));
     addChild(ring, 2);
     discRing_ = ring;
+    if (disc.distance(mark) < kMarkBesideDisc) return true;
   }
-  const engine::Vec2 mark = adviceMark(advice, chardata::centreLines(character));
   engine::Sprite* ring = engine::Sprite::create(kRing);
   ring->setScale(kMarkRingScale * s);
   ring->setPosition(geometry.gridPoint(mark.x, mark.y));

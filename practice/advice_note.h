@@ -16,12 +16,13 @@ class AdviceNote : public engine::Node {
  public:
   // `floor`: the plate's lower edge stays at or above this height (the miss
   // label may already hang on the paper's margin there).
-  static AdviceNote* create(const StrokeAdvice& advice, int character, const PageGeometry& geometry, float floor);
+  static AdviceNote* create(const StrokeAdvice& advice, int character, const PageGeometry& geometry,
+                            float floor);
   bool init(const StrokeAdvice& advice, int character, const PageGeometry& geometry, float floor);
 
   engine::Label* words() const { return words_; }
   engine::Node* plate() const { return plate_; }
-  // The two rings, or null for praise.
+  // The rings, or null for praise; the mark's ring also where the disc's already shows the place.
   engine::Node* discRing() const { return discRing_; }
   engine::Node* markRing() const { return markRing_; }
 

@@ -321,7 +321,8 @@ bool Detail::touchBegan(const engine::Touch& touch) {
 void Detail::touchMoved(const engine::Touch& touch) {
   if (!isLoadData_ || touch.id != firstTouch_) return;
   const engine::Vec2 location = convertToNodeSpace(touch.location);
-  if (drawcount_ < static_cast<int>(written_.size())) written_[drawcount_].points.push_back(geometry_.toGrid(location));
+  if (drawcount_ < static_cast<int>(written_.size()))
+    written_[drawcount_].points.push_back(geometry_.toGrid(location));
   const float s = geometry_.fixRate();
   for (int j = 0; j < extraCount(); ++j) {
     const std::string key = save_keys::checkInProgress(playerNo_, cumoji_, j);
@@ -341,7 +342,8 @@ void Detail::touchEnded(const engine::Touch& touch) {
   if (!isLoadData_) return;
   isLoadData_ = false;
   const engine::Vec2 location = convertToNodeSpace(touch.location);
-  if (drawcount_ < static_cast<int>(written_.size())) written_[drawcount_].points.push_back(geometry_.toGrid(location));
+  if (drawcount_ < static_cast<int>(written_.size()))
+    written_[drawcount_].points.push_back(geometry_.toGrid(location));
   scoreUpdate(location, drData_[2], drData_[3]);
   drawcount_ += 1;
   if (drawcount_ == strokeCount()) {
@@ -446,7 +448,8 @@ void Detail::readStoredAdvice(int attempt) {
   const auto verdicts = parseVerdicts(text, strokeCount());
   if (!verdicts) {
     if (!damagedVerdictsLogged_)
-      engine::log("practice: \"%s\" holds no verdicts of %d strokes; no advice shown", key.c_str(), strokeCount());
+      engine::log("practice: \"%s\" holds no verdicts of %d strokes; no advice shown", key.c_str(),
+                  strokeCount());
     damagedVerdictsLogged_ = true;
     return;
   }
@@ -456,11 +459,13 @@ void Detail::readStoredAdvice(int attempt) {
 void Detail::showAdvice() {
   clearObject(kAdviceTag);
   if (!advice_) return;
-  // Above the miss label where that already hangs on the paper's margin.
-  float floor = 0;
+  // Above the strip, whose thumbnails' stamps reach up to the paper on squat screens, and above the
+  // miss label where that already hangs on the paper's margin.
+  float floor = archiveView_->boundingBox().maxY();
   if (engine::Sprite* miss = canvas_->getMissImg(); miss && miss->isVisible())
-    floor = miss->position().y + miss->contentSize().height * (1 - miss->anchorPoint().y);
-  if (AdviceNote* note = AdviceNote::create(*advice_, cumoji_, geometry_, floor)) addChild(note, 90, kAdviceTag);
+    floor = std::max(floor, miss->position().y + miss->contentSize().height * (1 - miss->anchorPoint().y));
+  if (AdviceNote* note = AdviceNote::create(*advice_, cumoji_, geometry_, floor))
+    addChild(note, 90, kAdviceTag);
 }
 
 void Detail::makeStamp(float initialScale, engine::Vec2 position) {

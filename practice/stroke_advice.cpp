@@ -59,7 +59,8 @@ std::string StrokeAdvice::text() const {
     case Kind::Praise:
       break;
     case Kind::Order:
-      fallback = other >= 0 ? "Stroke {first} comes before stroke {second}" : "Check where stroke {stroke} comes";
+      fallback =
+          other >= 0 ? "Stroke {first} comes before stroke {second}" : "Check where stroke {stroke} comes";
       break;
     case Kind::Backwards:
       fallback = "Stroke {stroke} goes the other way";
@@ -89,7 +90,8 @@ StrokeAdvice adviceFor(std::span<const StrokeVerdict> verdicts, std::span<const 
     if (verdicts[i] == StrokeVerdict::Ok) continue;
     StrokeAdvice advice{kindOf(verdicts[i]), i, -1};
     if (verdicts[i] != StrokeVerdict::Order) return advice;
-    if (i < static_cast<int>(writtenAs.size()) && writtenAs[i] != i && writtenAs[i] >= 0 && writtenAs[i] < strokes)
+    if (i < static_cast<int>(writtenAs.size()) && writtenAs[i] != i && writtenAs[i] >= 0 &&
+        writtenAs[i] < strokes)
       advice.other = writtenAs[i];
     for (int j = i + 1; advice.other < 0 && j < strokes; ++j)
       if (verdicts[j] == StrokeVerdict::Order) advice.other = j;
@@ -114,7 +116,8 @@ engine::Vec2 adviceMark(const StrokeAdvice& advice, std::span<const chardata::Ce
     const float piece = std::hypot(line[k].x - line[k - 1].x, line[k].y - line[k - 1].y);
     if (walked + piece >= total / 2 && piece > 0) {
       const float t = (total / 2 - walked) / piece;
-      return {line[k - 1].x + (line[k].x - line[k - 1].x) * t, line[k - 1].y + (line[k].y - line[k - 1].y) * t};
+      return {line[k - 1].x + (line[k].x - line[k - 1].x) * t,
+              line[k - 1].y + (line[k].y - line[k - 1].y) * t};
     }
     walked += piece;
   }
