@@ -146,9 +146,12 @@ class AdviceScreensTest : public PracticeTest, public ::testing::WithParamInterf
     const Box plate = worldBox(note->plate());
     for (int tag : {Detail::kStampTag, Detail::kOnesTag, Detail::kTensTag, Detail::kHundredsTag}) {
       const engine::Node* shown = detail()->childByTag(tag);
-      if (tag == Detail::kStampTag || tag == Detail::kOnesTag)
+      if (tag == Detail::kStampTag || tag == Detail::kOnesTag) {
         EXPECT_NE(shown, nullptr) << state << " tag " << tag;
-      if (shown) EXPECT_FALSE(plate.overlaps(worldBox(shown))) << state << " covers tag " << tag;
+      }
+      if (shown) {
+        EXPECT_FALSE(plate.overlaps(worldBox(shown))) << state << " covers tag " << tag;
+      }
     }
     EXPECT_FALSE(plate.overlaps(worldBox(detail()->archiveView()))) << state << " covers the strip";
     std::vector<const engine::Node*> strip{detail()->archiveStrip()};
