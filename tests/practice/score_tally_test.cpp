@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -72,6 +73,41 @@ TEST(ScoreTallyTest, TimeOverCostsTenAndTheScoreStaysWithinZeroAndAHundred) {
         << c.checkTotal << " points, " << c.hits << " hits, time over " << c.timeOver;
   }
   EXPECT_EQ(ScoreTally(0).pointValue(), 0);
+}
+
+// A stroke in a wrong order or direction keeps the attempt below grade 2, one off its line below grade 1;
+// the mildest verdicts cost nothing beyond what their points already lost.
+TEST(ScoreTallyTest, VerdictsCapTheScore) {
+  using V = StrokeVerdict;
+  struct Case {
+    std::vector<V> verdicts;
+    int ceiling;
+  };
+  const Case cases[] = {
+      {{V::Ok, V::Ok}, 100},         {{V::Start, V::End}, 100},  {{V::Ok, V::Path}, 84},
+      {{V::Path, V::Backwards}, 64}, {{V::Order, V::Order}, 64}, {{}, 100},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScoreTally::ceilingFor(c.verdicts), c.ceiling) << formatVerdicts(c.verdicts);
+    ScoreTally tally(4);
+    for (int k = 0; k < 4; ++k) tally.addPoint(k / 2, 0, 1);
+    EXPECT_EQ(tally.finalScore(false, 0, ScoreTally::ceilingFor(c.verdicts)), c.ceiling)
+        << formatVerdicts(c.verdicts);
+  }
+}
+
+TEST(ScoreTallyTest, AForfeitedStrokeGivesBackItsStartAndEndOnly) {
+  ScoreTally tally(5);  // two strokes and an extra point
+  tally.addPoint(0, 0, 1);
+  tally.addPoint(0, 0, 1);
+  tally.addPoint(1, 20, 1);
+  tally.addPoint(1, 0, 1);
+  EXPECT_EQ(tally.finalScore(false, 1), 94);  // 20 + 20 + 14.4 + 20 + 20, truncated once
+  tally.forfeitStroke(1);
+  EXPECT_EQ(tally.finalScore(false, 1), 60);
+  tally.forfeitStroke(7);  // a stroke that earned nothing
+  EXPECT_EQ(tally.finalScore(false, 1), 60);
+  EXPECT_NEAR(tally.fractions(), 2, 1e-9);
 }
 
 TEST(ScoreTallyTest, GradeEdges) {
