@@ -195,4 +195,21 @@ TEST(StrokeJudge, StrokesWithoutTouchesAndTapsLeaveTheLine) {
   EXPECT_TRUE(judgeStrokes(chardata::centreLines(37), tapOnly).empty());
 }
 
+// Stored text is read back only when it is exactly one known word per stroke, single spaces between.
+TEST(StrokeVerdictText, ReadsBackOnlyWhatItWrites) {
+  const std::vector<StrokeVerdict> all = {StrokeVerdict::Ok,   StrokeVerdict::Order, StrokeVerdict::Backwards,
+                                          StrokeVerdict::Path, StrokeVerdict::Start, StrokeVerdict::End};
+  const std::string text = formatVerdicts(all);
+  EXPECT_EQ(text, "ok order backwards path start end");
+  EXPECT_EQ(parseVerdicts(text, 6), all);
+  struct Case {
+    const char* text;
+    int strokes;
+  };
+  for (const Case& c : {Case{"", 1}, Case{"ok", 0}, Case{"ok ok", 3}, Case{"ok ok ok ok", 3},
+                        Case{"ok  ok", 2}, Case{" ok", 1}, Case{"ok ", 1}, Case{"OK", 1}, Case{"ok\tok", 2},
+                        Case{"ok banana", 2}, Case{"okay", 1}})
+    EXPECT_FALSE(parseVerdicts(c.text, c.strokes).has_value()) << '"' << c.text << "\" of " << c.strokes;
+}
+
 }  // namespace
