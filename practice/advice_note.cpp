@@ -15,7 +15,8 @@ constexpr float kLabelScale = 0.5f;
 constexpr float kPaperMargin = 16;  // points kept free at each side of the paper, per unit of fixRate
 constexpr float kPadding = 4;
 constexpr engine::Color3 kSheet{252, 249, 241};
-constexpr std::uint8_t kPlateOpacity = 230;
+// Light enough to let the ink beneath show through, solid enough to read the words over it.
+constexpr std::uint8_t kPlateOpacity = 215;
 constexpr engine::Color3 kAdviceColour{42, 64, 120};  // the indigo of the marks
 constexpr engine::Color3 kPraiseColour{196, 58, 46};  // the vermilion of the stamps
 // The disc ring circles the guide's number disc; the mark ring is a little larger.

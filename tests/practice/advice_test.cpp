@@ -74,8 +74,7 @@ TEST(StrokeAdviceTest, TheJapaneseWordsNameBothStrokesOfAnOrder) {
   engine::Files::instance().setDeviceLanguage("ja");
   localized_text::forgetLoadedTable();
   const std::vector<StrokeVerdict> verdicts = {StrokeVerdict::Ok, StrokeVerdict::Order, StrokeVerdict::Order};
-  EXPECT_EQ(adviceFor(verdicts, std::vector<int>{0, 2, 1}).text(),
-            "かくじゅんに きをつけよう：3かくめの まえに 2かくめ");
+  EXPECT_EQ(adviceFor(verdicts, std::vector<int>{0, 2, 1}).text(), "2かくめは 3かくめの まえだよ");
   EXPECT_EQ(adviceFor(std::vector<StrokeVerdict>{StrokeVerdict::Backwards}).text(),
             "1かくめは むきが はんたいだよ");
   engine::Files::instance().setDeviceLanguage("");
@@ -189,7 +188,7 @@ TEST_P(AdviceScreensTest, AWrongAttemptAndARightOneLeaveStampScoreAndStripInSigh
     SaveData::saveFloat(keys::screenScale(), 1);
   });
   untilWriting();
-  // The upright before the bar: the longest message, on two lines.
+  // The upright before the bar: the message that names two strokes.
   const auto lines = chardata::centreLines(kHiraganaA);
   const auto along = [&](int stroke) {
     std::vector<engine::Vec2> points;
