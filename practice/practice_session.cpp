@@ -121,6 +121,10 @@ void PracticeSession::addStrokePoint(engine::Vec2 gridPoint) {
   strokes_.back().push_back(gridPoint);
 }
 
+void PracticeSession::abandonStroke() {
+  if (!strokes_.empty()) strokes_.pop_back();
+}
+
 void PracticeSession::setTouchStart(engine::Vec2 location) {
   touchStart_ = location;
   SaveData::saveFloat(save_keys::touchStartX(), location.x);

@@ -69,6 +69,8 @@ class PracticeSession {
 
   void startStroke(engine::Vec2 gridPoint);
   void addStrokePoint(engine::Vec2 gridPoint);
+  // Forgets the touches of the stroke in progress, which will be written again.
+  void abandonStroke();
   const std::vector<Stroke>& strokes() const { return strokes_; }
 
   ScoreTally& tally() { return tally_; }
