@@ -87,7 +87,7 @@ constexpr CheckPoint kChecks25[] = {{94, 307}, {159, 126}, {373, 200}};
 constexpr StrokeRecord kStrokes26[] = {{109, 127, 152, 313}, {182, 201, 373, 192}, {282, 110, 365, 401}};
 constexpr CheckPoint kChecks26[] = {{191, 381}, {303, 340}};
 // 27 ひ
-constexpr StrokeRecord kStrokes27[] = {{87, 135, 361, 274}};
+constexpr StrokeRecord kStrokes27[] = {{87, 135, 390, 312}};
 constexpr CheckPoint kChecks27[] = {{114, 300}, {204, 408}, {330, 144}};
 // 28 ふ
 constexpr StrokeRecord kStrokes28[] = {
@@ -128,7 +128,7 @@ constexpr CheckPoint kChecks40[] = {{106, 360}};
 constexpr StrokeRecord kStrokes41[] = {{164, 76, 248, 120}, {153, 153, 169, 406}};
 constexpr CheckPoint kChecks41[] = {{134, 250}, {302, 259}, {312, 352}};
 // 42 り
-constexpr StrokeRecord kStrokes42[] = {{138, 72, 161, 306}, {307, 126, 210, 446}};
+constexpr StrokeRecord kStrokes42[] = {{138, 72, 161, 306}, {308, 92, 210, 446}};
 constexpr CheckPoint kChecks42[] = {{146, 252}};
 // 43 る
 constexpr StrokeRecord kStrokes43[] = {{137, 122, 223, 342}};
