@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <tuple>
@@ -190,6 +191,8 @@ TEST_F(StrokeDataTest, TheInkRunsNoFurtherBeyondAStartOrEndThanAMiss) {
       for (bool atStart : {true, false}) {
         const float reach = inkBeyond(model, lines[i], atStart);
         beyondTwenty += reach > 20;
+        if (std::getenv("TENARAI_INK_REPORT") && reach > 20)
+          std::printf("%d %zu %s %.0f\n", number, i + 1, atStart ? "start" : "end", reach);
         const Tip tip{number, static_cast<int>(i) + 1, atStart};
         const std::string where =
             std::to_string(number) + " stroke " + std::to_string(i + 1) + (atStart ? " start" : " end");
