@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/asset_root.h"
@@ -10,10 +11,12 @@
 #include "app/command_line.h"
 #include "app/first_scene.h"
 #include "app/game_app.h"
+#include "app/native_launcher.h"
 #include "engine/platform/directory_lock.h"
 #include "engine/platform/files.h"
 #include "engine/runner/desktop_runner.h"
 #include "engine/runner/headless_driver.h"
+#include "engine/ui/web_view.h"
 
 namespace {
 
@@ -78,6 +81,9 @@ int main(int argc, char** argv) {
     }
     if (!claimDataDirectory(lock)) return 2;
     if (options->practiceCharacter != 0) openPracticeFirst(options->player, options->practiceCharacter);
+    // Only a real window may start the user's browser; headless runs record pages.
+    engine::WebView::setBackend(
+        std::make_shared<engine::HostWebBackend>([]() -> engine::Host& { return NativeLauncher::host(); }));
     nativeApplicationInit();
     return engine::runInWindow(*gameApp(), {"Tenarai", options->width, options->height});
   }

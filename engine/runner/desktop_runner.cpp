@@ -6,24 +6,14 @@
 #include <string>
 
 #include "engine/core/director.h"
-#include "engine/host/desktop_host.h"
 #include "engine/platform/application.h"
 #include "engine/platform/log.h"
 #include "engine/render/pending_writes.h"
 #include "engine/render/renderer.h"
-#include "engine/ui/web_view.h"
 
 namespace engine {
 
 namespace {
-
-// Opens pages with xdg-open, started without a shell.
-class BrowserWebBackend : public WebBackend {
- public:
-  bool open(const std::string& address, std::string& error) override {
-    return launchDetached("xdg-open", address, error);
-  }
-};
 
 // The largest window of the screen's shape that fits the desktop.
 void fitWindow(int& width, int& height) {
@@ -72,8 +62,6 @@ int runInWindow(Application& application, const WindowOptions& options) {
     log("no display to open a window on");
     return 2;
   }
-  // Only a real window may start the user's browser; other runs record pages.
-  WebView::setBackend(std::make_shared<BrowserWebBackend>());
   application.initContextAttributes();
   const ContextAttributes attributes = Application::contextAttributes();
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attributes.red);

@@ -33,20 +33,6 @@ Finished run(const std::string& command) {
   return result;
 }
 
-// Each 4 x 4 block averaged into one pixel: a reference small enough to keep.
-engine::Image quarterSize(const engine::Image& image) {
-  engine::Image small(image.width / 4, image.height / 4);
-  for (int y = 0; y < small.height; ++y)
-    for (int x = 0; x < small.width; ++x)
-      for (int c = 0; c < 4; ++c) {
-        int sum = 0;
-        for (int dy = 0; dy < 4; ++dy)
-          for (int dx = 0; dx < 4; ++dx) sum += image.at(x * 4 + dx, y * 4 + dy)[c];
-        small.at(x, y)[c] = static_cast<std::uint8_t>((sum + 8) / 16);
-      }
-  return small;
-}
-
 TEST(CommandLineTest, AScriptedSessionWritesTheScreenItShows) {
   testsupport::TempDir out("cli_session");
   const Finished session = run(
@@ -57,7 +43,8 @@ TEST(CommandLineTest, AScriptedSessionWritesTheScreenItShows) {
   const engine::Image screenshot = engine::decodeImageFile(out.file("session.png"));
   ASSERT_EQ(screenshot.width, 1080);
   ASSERT_EQ(screenshot.height, 1920);
-  expectMatchesReference(quarterSize(screenshot), kSource + "/tests/cli/reference/session_270x480.png");
+  // Each 4 x 4 block averaged into one pixel: a reference small enough to keep.
+  expectMatchesReference(averaged(screenshot, 4), kSource + "/tests/cli/reference/session_270x480.png");
 }
 
 TEST(CommandLineTest, WithoutADisplayItSaysSoInOneLine) {

@@ -102,10 +102,9 @@ TEST_F(LayoutTest, SplashTitleAndSettingsCoverTheVisibleRectangle) {
     const engine::Rect drawing = part(title.front(), {45.0f / 320, 0.5f}, {kSealInPicture.maxX(), 0.5f});
     EXPECT_TRUE(covers(visible(), drawing)) << "title " << name(screen);
 
-    Setting* settings = show<Setting>(Setting::createScene());
-    const auto backdrops = childrenOf<engine::ColorLayer>(settings);
-    ASSERT_EQ(backdrops.size(), 1u);
-    EXPECT_TRUE(covers(worldBox(backdrops.front()), visible())) << "settings " << name(screen);
+    const auto paper = pictures(show<Setting>(Setting::createScene()));
+    ASSERT_FALSE(paper.empty());
+    EXPECT_TRUE(coveredBy(paper, visible())) << "settings " << name(screen);
   }
 }
 

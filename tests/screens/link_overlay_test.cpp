@@ -66,6 +66,27 @@ TEST_F(LinkOverlayTest, StoreNoticeSaysInTheDevicesLanguageWhetherThePageOpened)
   }
 }
 
+// The page's own panel speaks the device's language too, also when the page cannot be shown.
+TEST_F(LinkOverlayTest, PagePanelSaysInTheDevicesLanguageWhetherThePageOpened) {
+  launch(640, 960);
+  struct Case {
+    const char* language;
+    const char* url;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{"ja", "see https://example.invalid/c", "このページは表示できません。"},
+        Case{"en", "see https://example.invalid/c", "This page cannot be shown."},
+        Case{"ja", "https://example.invalid/d", "ブラウザで開きました：\nhttps://example.invalid/d"}}) {
+    setLanguage(c.language);
+    const auto pages = childrenOf<engine::WebView>(overlayFor(c.url));
+    ASSERT_EQ(pages.size(), 1u);
+    const auto labels = childrenOf<engine::Label>(pages.front());
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels.front()->string(), c.text) << c.language;
+  }
+}
+
 // Layouts by the visible rectangle: square and wider take the landscape one;
 // upright ones switch at a visible width of 300.
 TEST_F(LinkOverlayTest, PageLayoutFollowsTheVisibleRectangle) {
