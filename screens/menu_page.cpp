@@ -3,7 +3,6 @@
 #include "app/records.h"
 
 #include <algorithm>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "app/save_keys.h"
 #include "app/scenes.h"
 #include "engine/audio/audio.h"
+#include "engine/base/random_source.h"
 #include "engine/core/director.h"
 #include "engine/render/image_cache.h"
 #include "engine/sprite/sprite.h"
@@ -38,10 +38,7 @@ bool isEmptyCell(int r, int v, int g) { return isEmptyCharacterNumber(characterN
 // The block of a group, below the hiragana: kanji come last, under katakana.
 float blockShift(int g, float s) { return g == 0 ? 0 : g == 1 ? -220 * s : 220 * s; }
 
-int stampVariant() {
-  static std::mt19937 generator{std::random_device{}()};
-  return std::uniform_int_distribution<int>(1, 3)(generator);
-}
+int stampVariant() { return engine::RandomSource::instance().between(1, 3); }
 
 // Every picture the page shows at once, to be read together rather than one by one.
 std::vector<std::string> pagePictures() {

@@ -3,8 +3,6 @@
 #include "app/records.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -17,7 +15,6 @@
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
 #include "engine/sprite/sprite.h"
-#include "engine/store/key_value_store.h"
 #include "engine/text/label.h"
 #include "screens/brush_bar.h"
 #include "screens/full_screen_picture.h"
@@ -280,9 +277,7 @@ void Start::onKeyReleased(engine::Key key) {
       return;
     }
   }
-  // Every save is already in the file; closing the store makes that explicit
-  // before the process goes without unwinding the scene graph.
-  engine::KeyValueStore::closeShared();
-  std::fflush(nullptr);
-  std::_Exit(0);
+  // The back key on the title ends the game; the engine finishes every
+  // pending write before the runner returns.
+  engine::Director::instance().requestEnd();
 }

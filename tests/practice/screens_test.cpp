@@ -74,7 +74,7 @@ TEST_P(ReferenceScreensTest, EveryStateOfThePage) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ReferenceScreensTest,
                          ::testing::Values(Screen{640, 960}, Screen{1080, 1920}, Screen{1536, 2048},
-                                           Screen{1000, 1000}, Screen{1080, 2400}),
+                                           Screen{1000, 1000}, Screen{1080, 2400}, Screen{1280, 800}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

@@ -68,7 +68,7 @@ TEST_P(ScreenshotTest, EveryScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenshotTest,
                          ::testing::Values(std::pair{640, 960}, std::pair{1080, 1920}, std::pair{1536, 2048},
-                                           std::pair{1000, 1000}, std::pair{1080, 2400}),
+                                           std::pair{1000, 1000}, std::pair{1080, 2400}, std::pair{1280, 800}),
                          [](const auto& info) {
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
