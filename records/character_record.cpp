@@ -6,7 +6,10 @@
 
 namespace {
 
-constexpr int kFaultKinds = 5;
+// Every verdict but Ok is a fault; they are counted by their place after it.
+constexpr int kFaultKinds = static_cast<int>(StrokeVerdict::End);
+
+int faultIndex(StrokeVerdict fault) { return static_cast<int>(fault) - 1; }
 
 }  // namespace
 
@@ -35,13 +38,14 @@ CharacterRecord CharacterRecord::build(const engine::KeyValueStore& store, int p
       const std::string_view word = rest.substr(0, space);
       rest = space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
       if (word.empty()) continue;
-      const StrokeWord read = readStrokeWord(word);
-      if (!read.known) {
+      // Read word by word, not as a whole: one damaged word spoils only its stroke.
+      const std::optional<StrokeVerdict> verdict = verdictFromWord(word);
+      if (!verdict) {
         ++record.damage.unknownWords;
         continue;
       }
-      if (read.fault && stroke < strokes)
-        ++faults[static_cast<std::size_t>(stroke * kFaultKinds + static_cast<int>(*read.fault))];
+      if (*verdict != StrokeVerdict::Ok && stroke < strokes)
+        ++faults[static_cast<std::size_t>(stroke * kFaultKinds + faultIndex(*verdict))];
     }
   }
   if (record.attempts > 0) {
@@ -50,8 +54,8 @@ CharacterRecord CharacterRecord::build(const engine::KeyValueStore& store, int p
   }
   for (std::size_t i = 0; i < faults.size(); ++i) {
     if (faults[i] == 0 || (record.mistake && faults[i] <= record.mistake->times)) continue;
-    record.mistake =
-        Mistake{static_cast<int>(i) / kFaultKinds, static_cast<StrokeFault>(i % kFaultKinds), faults[i]};
+    record.mistake = Mistake{static_cast<int>(i) / kFaultKinds,
+                             static_cast<StrokeVerdict>(static_cast<int>(i) % kFaultKinds + 1), faults[i]};
   }
   if (record.damage.any())
     engine::log("record of player %d, character %d: %s; shown as unknown", player, character,

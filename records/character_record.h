@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "practice/stroke_verdict.h"
 #include "records/stored_attempts.h"
-#include "records/stroke_words.h"
 
 // One character's page of a player's record book: every attempt's score in
 // order, the three attempts worth showing side by side, and the fault that
@@ -16,8 +16,8 @@ struct CharacterRecord {
     std::optional<int> score;
   };
   struct Mistake {
-    int stroke = 0;  // 0-based
-    StrokeFault fault = StrokeFault::Path;
+    int stroke = 0;                             // 0-based
+    StrokeVerdict fault = StrokeVerdict::Path;  // never Ok
     int times = 0;
   };
 
@@ -30,7 +30,7 @@ struct CharacterRecord {
   int first = 0, best = 0, latest = 0;
   std::optional<int> bestScore;
   // The stroke and fault most often found in the stored verdicts; among
-  // equals, the earlier stroke, then the fault named first by the judge.
+  // equals, the earlier stroke, then the more telling fault.
   std::optional<Mistake> mistake;
   // Attempts with stored verdicts: those judged stroke by stroke.
   int judged = 0;

@@ -46,20 +46,22 @@ engine::Sprite* segment(engine::Vec2 a, engine::Vec2 b, float width, engine::Col
   return line;
 }
 
-const char* faultText(StrokeFault fault) {
+// The judge's own words for a fault, as the child read them on the paper.
+const char* adviceText(StrokeVerdict fault) {
   switch (fault) {
-    case StrokeFault::Order:
-      return "records_mistake_order";
-    case StrokeFault::Backwards:
-      return "records_mistake_backwards";
-    case StrokeFault::Path:
-      return "records_mistake_path";
-    case StrokeFault::Start:
-      return "records_mistake_start";
-    case StrokeFault::End:
-      return "records_mistake_end";
+    case StrokeVerdict::Order:
+      return "advice_order_alone";
+    case StrokeVerdict::Backwards:
+      return "advice_backwards";
+    case StrokeVerdict::Start:
+      return "advice_start";
+    case StrokeVerdict::End:
+      return "advice_end";
+    case StrokeVerdict::Ok:
+    case StrokeVerdict::Path:
+      break;
   }
-  return "records_mistake_path";
+  return "advice_path";
 }
 
 }  // namespace
@@ -248,12 +250,14 @@ void RecordCharacterPage::makeMistake(float y) {
   if (record_.attempts == 0) return;
   const float s = fit().fixRate, W = fit().visibleSize.width, Ox = fit().visibleOrigin.x;
   std::string text;
-  if (record_.mistake)
-    text = recordsText(faultText(record_.mistake->fault),
-                       {{"stroke", std::to_string(record_.mistake->stroke + 1)},
-                        {"times", std::to_string(record_.mistake->times)}});
-  else
+  if (record_.mistake) {
+    const std::string stroke = std::to_string(record_.mistake->stroke + 1);
+    text = recordsText("records_mistake",
+                       {{"times", std::to_string(record_.mistake->times)},
+                        {"advice", recordsText(adviceText(record_.mistake->fault), {{"stroke", stroke}})}});
+  } else {
     text = recordsText(record_.judged > 0 ? "records_no_mistake" : "records_no_verdicts");
+  }
   engine::Label* line = addLabel(text, 10 * s, {Ox + W / 2, y}, {0.5f, 0.5f});
   line->setLineWidth(W - 28 * s);
 }

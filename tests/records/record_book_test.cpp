@@ -145,22 +145,12 @@ TEST_F(RecordBookTest, TheMistakeThatCameBackMostOftenIsFoundInTheVerdicts) {
   ASSERT_TRUE(record.mistake);
   // Stroke 2 backwards and stroke 3 off its line came back twice each: the earlier stroke is named.
   EXPECT_EQ(record.mistake->stroke, 1);
-  EXPECT_EQ(record.mistake->fault, StrokeFault::Backwards);
+  EXPECT_EQ(record.mistake->fault, StrokeVerdict::Backwards);
   EXPECT_EQ(record.mistake->times, 2);
   EXPECT_EQ(record.damage.unknownWords, 1);
   EXPECT_EQ(record.best, 5);  // the latest of the equal best
   ASSERT_EQ(logged_.size(), 1u);
   EXPECT_NE(logged_[0].find("1 unknown verdict words"), std::string::npos) << logged_[0];
-}
-
-TEST(StrokeWordsTest, EveryWordTheJudgeWritesIsReadBack) {
-  EXPECT_TRUE(readStrokeWord("ok").known);
-  EXPECT_FALSE(readStrokeWord("ok").fault);
-  for (const StrokeFault fault :
-       {StrokeFault::Order, StrokeFault::Backwards, StrokeFault::Path, StrokeFault::Start, StrokeFault::End})
-    EXPECT_EQ(readStrokeWord(strokeFaultWord(fault)).fault, fault);
-  EXPECT_FALSE(readStrokeWord("OK").known);
-  EXPECT_FALSE(readStrokeWord("").known);
 }
 
 }  // namespace
