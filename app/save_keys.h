@@ -19,6 +19,7 @@ enum class Key {
   Miss,
   CheckInProgress,
   Check,
+  Strokes,
   MenuVisits,
   Retries,
   LeftByBack,
@@ -37,7 +38,7 @@ enum class Argument {
   CheckPoint,  // 0 and up
 };
 
-enum class ValueType { Integer, Float };
+enum class ValueType { Integer, Float, Text };
 
 struct KeyPattern {
   Key key;
@@ -47,7 +48,7 @@ struct KeyPattern {
   ValueType value;
 };
 
-inline constexpr std::array<KeyPattern, 15> kPatterns = {{
+inline constexpr std::array<KeyPattern, 16> kPatterns = {{
     {Key::Player, "Player", {}, 0, ValueType::Integer},
     {Key::Character, "levelsetNm", {}, 0, ValueType::Integer},
     {Key::AttemptCount, "last%d_%d", {Argument::Player, Argument::Character}, 2, ValueType::Integer},
@@ -77,6 +78,12 @@ inline constexpr std::array<KeyPattern, 15> kPatterns = {{
      {Argument::Player, Argument::Character, Argument::CheckPoint, Argument::Attempt},
      4,
      ValueType::Integer},
+    // The touches of an attempt, as stroke_record encodes them.
+    {Key::Strokes,
+     "strokes%d_%d_%d",
+     {Argument::Player, Argument::Character, Argument::Attempt},
+     3,
+     ValueType::Text},
     {Key::MenuVisits, "inter", {}, 0, ValueType::Integer},
     {Key::Retries, "InterCount", {}, 0, ValueType::Integer},
     {Key::LeftByBack, "back", {}, 0, ValueType::Integer},
@@ -117,6 +124,9 @@ inline std::string checkInProgress(int player, int character, int checkPoint) {
 }
 inline std::string check(int player, int character, int checkPoint, int attempt) {
   return format(Key::Check, {player, character, checkPoint, attempt});
+}
+inline std::string strokes(int player, int character, int attempt) {
+  return format(Key::Strokes, {player, character, attempt});
 }
 inline std::string menuVisits() { return format(Key::MenuVisits); }
 inline std::string retries() { return format(Key::Retries); }

@@ -2,6 +2,7 @@
 #include "app/records.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 
@@ -40,6 +41,13 @@ std::string formatted(const char* pattern, int a, int b) {
   char text[64];
   std::snprintf(text, sizeof text, pattern, a, b);
   return text;
+}
+
+// Anywhere on the paper frame, its margin included.
+bool onPaper(const PageGeometry& geometry, engine::Vec2 location) {
+  const engine::Vec2 centre = geometry.paperCentre();
+  return std::abs(location.x - centre.x) <= geometry.frameSize.width / 2 &&
+         std::abs(location.y - centre.y) <= geometry.frameSize.height / 2;
 }
 
 }  // namespace
@@ -87,6 +95,12 @@ bool Detail::init() {
   canvas_->setContentSize(geometry_.frameSize);
   canvas_->setPosition(-kPageOff, 0);
   addChild(canvas_, 0);
+  // Over the ink and the marks, under the stored attempt's picture and the miss label.
+  modelPlayer_ = ModelPlayer::create(geometry_);
+  canvas_->addChild(modelPlayer_, 5);
+  startMarker_ = StartMarker::create(geometry_);
+  canvas_->addChild(startMarker_, 5);
+  canvas_->setGuideButtonHandler([this] { showModel(); });
 
   selectedArchive_ = 0;
   touchListener_ = engine::TouchListener::create();
@@ -117,6 +131,8 @@ void Detail::resetPage(float targetX) {
   attemptCount_ = std::max(0, SaveData::loadInt(save_keys::attemptCount(playerNo_, cumoji_)));
   busy_ = true;
   viewingArchive_ = false;
+  modelPlayer_->stop();
+  untouchedReported_.clear();
 
   canvas_->clearCheck();
   clearObject(kStripTag);
@@ -140,6 +156,7 @@ void Detail::resetPage(float targetX) {
   updateArchieve();
 
   canvas_->load(playerNo_, cumoji_);
+  startMarker_->load(cumoji_);
   parts_->playSound("page.mp3");
   canvas_->stopAllActions();
   canvas_->runAction(engine::MoveTo::create(0.3f, {targetX, 0}));
@@ -160,9 +177,16 @@ void Detail::resetAttempt() {
   score_ = 0;
   tally_ = ScoreTally(checkTotal_);
   isLoadData_ = false;
+  writingOpen_ = false;
+  touches_.clear();
+  attemptStart_ = -1;
 }
 
 void Detail::clearResult() {
+  modelPlayer_->stop();
+  startMarker_->hide();
+  unschedule("replay");
+  replay_.reset();
   canvas_->getGuideMenu()->setVisible(false);
   canvas_->hideGuide();
   canvas_->hideCheck();
@@ -188,11 +212,44 @@ void Detail::load(float) {
   }
   if (!viewingArchive_) {
     scheduleOnce([this](float dt) { timeSet(dt); }, 1.0f, "timeSet");
-    schedule([this](float dt) { timeUpdate(dt); }, 1.0f, "timeUpdate");
     return;
   }
   if (selectedArchive_ == 0) selectedArchive_ = 1;
   score_ = SaveData::loadInt(save_keys::attemptScore(playerNo_, cumoji_, selectedArchive_));
+  // The touches are read only now, when the attempt is looked at, never when the strip is built.
+  std::optional<WrittenStrokes> strokes =
+      stroke_record::decode(SaveData::loadString(save_keys::strokes(playerNo_, cumoji_, selectedArchive_)));
+  if (!strokes) {
+    if (untouchedReported_.insert(selectedArchive_).second)
+      engine::log(
+          "practice: attempt %d of character %d has no stored touches to replay; its picture is shown",
+          selectedArchive_, cumoji_);
+    showStoredAttempt();
+    return;
+  }
+  replay_.emplace(std::move(*strokes));
+  // Replayed once the paper has slid in and rests.
+  scheduleOnce(
+      [this](float) {
+        replayStart_ = engine::Director::instance().scheduler().time();
+        schedule([this](float) { replayStep(); }, 0, "replay");
+      },
+      0.5f, "replay");
+}
+
+void Detail::replayStep() {
+  if (!replay_) return;
+  const double seconds = engine::Director::instance().scheduler().time() - replayStart_;
+  const auto ink = [this](const WrittenPoint& p) { return geometry_.gridPoint(p.x, p.y); };
+  for (const AttemptReplay::Segment& segment : replay_->advanceTo(seconds))
+    canvas_->inkLine(ink(segment.to), ink(segment.from));
+  if (!replay_->done()) return;
+  unschedule("replay");
+  replay_.reset();
+  showStoredAttempt();
+}
+
+void Detail::showStoredAttempt() {
   canvas_->setArchiveNum(selectedArchive_);
   canvas_->loadArchive();
   const ScreenFit& fit = geometry_.fit;
@@ -206,16 +263,80 @@ void Detail::load(float) {
 }
 
 void Detail::timeSet(float) {
+  busy_ = false;
+  canvas_->getGuideMenu()->setVisible(true);
+  // A first visit shows the model once before the player writes.
+  if (attemptCount_ == 0 && modelShownFor_ != cumoji_) {
+    modelShownFor_ = cumoji_;
+    modelPlayer_->play(cumoji_, [this] {
+      modelPlayed();
+      openWriting();
+    });
+    return;
+  }
+  openWriting();
+}
+
+void Detail::openWriting() {
   timeLeft_ = kSecondsPerStroke * strokeCount();
   parts_->getTimeLbl()->setVisible(true);
   busy_ = false;
+  writingOpen_ = true;
   canvas_->setCanvasLock(false);
+  // The first second is counted off at once, so the label starts one below the whole time.
+  timeUpdate(0);
+  if (timeLeft_ > 0) schedule([this](float dt) { timeUpdate(dt); }, 1.0f, "timeUpdate");
+  showStartMarker();
 }
 
 void Detail::timeUpdate(float) {
   timeLeft_ -= 1;
   parts_->getTimeLbl()->setString(formatted("%d", timeLeft_));
-  if (timeLeft_ <= 0) unschedule("timeUpdate");
+  if (timeLeft_ > 0) return;
+  unschedule("timeUpdate");
+  startMarker_->hide();
+}
+
+void Detail::showModel() {
+  if (busy_) return;
+  if (modelPlayer_->isPlaying()) {
+    modelPlayer_->skipToEnd();
+    return;
+  }
+  if (canvas_->guideImg()->isVisible()) {
+    canvas_->hideGuide();
+    canvas_->hideCheck();
+    return;
+  }
+  // Time stands still while the model plays in the middle of an attempt.
+  const bool counting = isScheduled("timeUpdate");
+  unschedule("timeUpdate");
+  startMarker_->hide();
+  modelPlayer_->play(cumoji_, [this, counting] {
+    modelPlayed();
+    if (counting) schedule([this](float dt) { timeUpdate(dt); }, 1.0f, "timeUpdate");
+    showStartMarker();
+  });
+}
+
+void Detail::modelPlayed() {
+  canvas_->showGuide();
+  if (viewingArchive_ || drawcount_ >= strokeCount()) canvas_->showCheck();
+}
+
+// The start of the next stroke, for a stroke the last attempt got wrong: its start was missed.
+void Detail::showStartMarker() {
+  startMarker_->hide();
+  if (!writingOpen_ || viewingArchive_ || attemptCount_ == 0 || timeLeft_ <= 0 || drawcount_ >= strokeCount())
+    return;
+  if (SaveData::loadInt(save_keys::miss(playerNo_, cumoji_, drawcount_, 1, attemptCount_)) == 1)
+    startMarker_->show(drawcount_);
+}
+
+std::int32_t Detail::attemptMilliseconds() {
+  const double now = engine::Director::instance().scheduler().time();
+  if (attemptStart_ < 0) attemptStart_ = now;
+  return static_cast<std::int32_t>(std::lround((now - attemptStart_) * 1000));
 }
 
 void Detail::moveCanvas(float fromX) {
@@ -239,6 +360,8 @@ void Detail::retry() {
     busy_ = true;
     canvas_->setCanvasLock(true);
     viewingArchive_ = false;
+    modelPlayer_->stop();
+    startMarker_->hide();
     int retries = SaveData::loadInt(save_keys::retries()) + 1;
     if (retries == 20) {
       NativeLauncher::showInterAd(true);
@@ -299,10 +422,20 @@ bool Detail::touchBegan(const engine::Touch& touch) {
   isClicked(0, location);
   isLoadData_ = false;
   canvas_->loadDataSet(false);
+  // A tap on the paper while the model plays skips to its end, and traces nothing.
+  if (modelPlayer_->isPlaying()) {
+    if (onPaper(geometry_, location)) modelPlayer_->skipToEnd();
+    return true;
+  }
   // Once every stroke is judged there is no stroke left to trace.
-  if (viewingArchive_ || !isCanvasTouched(location) || busy_ || drawcount_ >= strokeCount()) return true;
+  if (viewingArchive_ || !isCanvasTouched(location) || busy_ || !writingOpen_ || drawcount_ >= strokeCount())
+    return true;
   isLoadData_ = true;
   canvas_->loadDataSet(true);
+  // The paper is the player's again once a stroke begins.
+  startMarker_->hide();
+  canvas_->hideGuide();
+  touches_.beginStroke(geometry_.gridOf(location), attemptMilliseconds());
   const std::vector<int> points = appData_->loadPoint(cumoji_, drawcount_);
   std::copy(points.begin(), points.end(), drData_.begin());
   scoreUpdate(location, drData_[0], drData_[1]);
@@ -312,6 +445,7 @@ bool Detail::touchBegan(const engine::Touch& touch) {
 void Detail::touchMoved(const engine::Touch& touch) {
   if (!isLoadData_ || touch.id != firstTouch_) return;
   const engine::Vec2 location = convertToNodeSpace(touch.location);
+  touches_.addPoint(geometry_.gridOf(location), attemptMilliseconds());
   const float s = geometry_.fixRate();
   for (int j = 0; j < extraCount(); ++j) {
     const std::string key = save_keys::checkInProgress(playerNo_, cumoji_, j);
@@ -329,7 +463,9 @@ void Detail::touchEnded(const engine::Touch& touch) {
   firstTouch_ = -1;
   if (!isLoadData_) return;
   isLoadData_ = false;
-  scoreUpdate(convertToNodeSpace(touch.location), drData_[2], drData_[3]);
+  const engine::Vec2 location = convertToNodeSpace(touch.location);
+  touches_.addPoint(geometry_.gridOf(location), attemptMilliseconds());
+  scoreUpdate(location, drData_[2], drData_[3]);
   drawcount_ += 1;
   if (drawcount_ == strokeCount()) {
     unschedule("timeUpdate");
@@ -338,6 +474,7 @@ void Detail::touchEnded(const engine::Touch& touch) {
   }
   const std::vector<int> points = appData_->loadPoint(cumoji_, drawcount_);
   std::copy(points.begin(), points.end(), drData_.begin());
+  showStartMarker();
 }
 
 void Detail::scoreUpdate(engine::Vec2 location, int px, int py) {
@@ -385,10 +522,13 @@ void Detail::judge() {
     const std::string best = save_keys::bestScore(playerNo_, cumoji_);
     if (score_ > SaveData::loadInt(best)) SaveData::saveInt(best, score_);
     saveCheckPoints();
+    storeTouches();
   }
+  writingOpen_ = false;
   canvas_->saveScreenshot(attemptCount_);
   canvas_->setCanvasLock(true);
-  canvas_->getGuideMenu()->setVisible(true);
+  // Offered again once the result is shown and the page is no longer busy.
+  canvas_->getGuideMenu()->setVisible(false);
   canvas_->showGuide();
   canvas_->setArchiveNum(attemptCount_);
   canvas_->showCheck();
@@ -399,6 +539,17 @@ void Detail::judge() {
   if (grade_ == 1) globalShared::goodCounter += 1;
   if (globalShared::goodCounter == 3)
     scheduleOnce([this](float dt) { showInterAd(dt); }, 3.0f, "showInterAd");
+}
+
+void Detail::storeTouches() {
+  const std::string text = touches_.encoded();
+  if (!text.empty()) {
+    SaveData::saveString(save_keys::strokes(playerNo_, cumoji_, attemptCount_), text);
+    return;
+  }
+  if (touches_.overflowed())
+    engine::log("practice: attempt %d of character %d took over %zu touch points; its touches are not stored",
+                attemptCount_, cumoji_, stroke_record::kMaxPoints);
 }
 
 void Detail::makeStamp(float initialScale, engine::Vec2 position) {
@@ -433,6 +584,7 @@ void Detail::showScore(float) {
   }
   busy_ = false;
   parts_->holding(false);
+  canvas_->getGuideMenu()->setVisible(true);
 }
 
 void Detail::makeScore(int digit, float x, int tag) {
@@ -457,6 +609,8 @@ void Detail::loadArchive(int attempt) {
   busy_ = true;
   viewingArchive_ = true;
   unschedule("timeUpdate");
+  modelPlayer_->stop();
+  startMarker_->hide();
   parts_->getTimeLbl()->setVisible(false);
   canvas_->setCanvasLock(true);
   canvas_->stopAllActions();

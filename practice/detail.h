@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "chardata/app_data.h"
@@ -8,10 +10,14 @@
 #include "engine/core/node.h"
 #include "engine/ui/scroll_view.h"
 #include "practice/archive_scroll_layer.h"
+#include "practice/attempt_replay.h"
+#include "practice/attempt_touches.h"
 #include "practice/canvas_layer.h"
 #include "practice/detail_parts.h"
+#include "practice/model_player.h"
 #include "practice/page_geometry.h"
 #include "practice/score_tally.h"
+#include "practice/start_marker.h"
 
 // The practice page: one character per page, written once per attempt. It
 // turns pages, runs the countdown, traces the strokes against the character's
@@ -71,6 +77,10 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   void makeArchive(float dt);
   void updateArchieve();
 
+  // The model button: plays the model, skips to its end while it plays, and
+  // hides the guide while the guide is shown.
+  void showModel();
+
   // State, for the scene's own tests and the headless tools.
   int cumoji() const { return cumoji_; }
   int playerNo() const { return playerNo_; }
@@ -89,12 +99,24 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   ArchiveScrollLayer* archiveStrip() const { return archiveStrip_; }
   engine::ScrollView* archiveView() const { return archiveView_; }
   const PageGeometry& geometry() const { return geometry_; }
+  ModelPlayer* modelPlayer() const { return modelPlayer_; }
+  StartMarker* startMarker() const { return startMarker_; }
+  const AttemptTouches& touches() const { return touches_; }
+  bool isReplaying() const { return replay_.has_value(); }
+  bool isWritingOpen() const { return writingOpen_; }
 
  private:
   int strokeCount() const;
   int extraCount() const;
   void resetAttempt();
   void clearResult();
+  void openWriting();
+  void modelPlayed();
+  void showStartMarker();
+  std::int32_t attemptMilliseconds();
+  void storeTouches();
+  void showStoredAttempt();
+  void replayStep();
 
   std::array<int, 4> drData_{};
   PageGeometry geometry_;
@@ -119,6 +141,18 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   int attemptCount_ = 0;
   int selectedArchive_ = 0;
   ScoreTally tally_{0};
+  ModelPlayer* modelPlayer_ = nullptr;
+  StartMarker* startMarker_ = nullptr;
+  // The character whose model last played by itself on this page.
+  int modelShownFor_ = 0;
+  bool writingOpen_ = false;
+  AttemptTouches touches_;
+  // Frame-loop time of the attempt's first touch; negative before it.
+  double attemptStart_ = -1;
+  std::optional<AttemptReplay> replay_;
+  double replayStart_ = 0;
+  // Stored attempts found without touches, logged once each while the page stands.
+  std::set<int> untouchedReported_;
 
   engine::Ptr<engine::TouchListener> touchListener_;
   engine::Ptr<engine::KeyListener> keyListener_;

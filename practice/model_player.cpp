@@ -2,25 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <string>
 
 #include "engine/render/image_cache.h"
 #include "engine/render/texture.h"
+#include "practice/guide_discs.h"
 
 namespace {
-
-// Where the guide picture's pixels fall on the grid: 0.98 pixels a unit about its centre.
-constexpr float kGuideUnitsAcross = 481.6f;
-constexpr float kGuideCentreUnit = 240.8f;
-// The disc's ring reaches past its radius by half its two-pixel line.
-constexpr float kRingPixels = 1.5f;
-
-std::string guideName(int character) {
-  char name[64];
-  std::snprintf(name, sizeof name, "guide/guide_ca%d.png", character);
-  return name;
-}
 
 // The brush picture in white, so that the node's colour tints it.
 engine::Sprite* whiteBrush() {
@@ -32,32 +19,13 @@ engine::Sprite* whiteBrush() {
   return engine::Sprite::createWithTexture(engine::Texture::create(std::move(white)));
 }
 
-// The round disc of the guide picture about `centre` (guide pixels), clear of everything around it.
-engine::Image discOf(const engine::Image& guide, engine::Vec2 centre, float radius) {
-  const int half = static_cast<int>(std::ceil(radius));
-  engine::Image disc(2 * half + 1, 2 * half + 1);
-  for (int y = 0; y < disc.height; ++y)
-    for (int x = 0; x < disc.width; ++x) {
-      const int gx = static_cast<int>(std::lround(centre.x)) - half + x;
-      const int gy = static_cast<int>(std::lround(centre.y)) - half + y;
-      if (gx < 0 || gy < 0 || gx >= guide.width || gy >= guide.height) continue;
-      const float d = std::hypot(static_cast<float>(x - half), static_cast<float>(y - half));
-      const float edge = std::clamp(radius + 0.5f - d, 0.0f, 1.0f);
-      const std::uint8_t* from = guide.at(gx, gy);
-      std::uint8_t* to = disc.at(x, y);
-      std::copy(from, from + 3, to);
-      to[3] = static_cast<std::uint8_t>(std::lround(from[3] * edge));
-    }
-  return disc;
-}
-
 }  // namespace
 
 bool ModelPlayer::init(const PageGeometry& geometry) {
   geometry_ = geometry;
   brush_ = whiteBrush();
   setVisible(false);
-  return brush_.get() != nullptr;
+  return true;
 }
 
 void ModelPlayer::play(int character, std::function<void()> finished) {
@@ -77,7 +45,7 @@ void ModelPlayer::play(int character, std::function<void()> finished) {
     }
   }
   timeline_ = ModelTimeline(lines);
-  if (strokes_.empty()) {
+  if (strokes_.empty() || !brush_) {
     if (finished) finished();
     return;
   }
@@ -115,22 +83,11 @@ void ModelPlayer::makeTarget() {
 void ModelPlayer::makeDiscs(int character) {
   for (engine::Sprite* disc : discs_) removeChild(disc, true);
   discs_.clear();
-  engine::Texture* guide = engine::ImageCache::instance().load(guideName(character));
-  if (!guide || guide->image().empty()) return;
-  const engine::Image& picture = guide->image();
-  const float pixelsPerUnit = static_cast<float>(picture.width) / kGuideUnitsAcross;
-  const float radius = model_.discRadius * pixelsPerUnit + kRingPixels;
-  for (const ModelStroke& stroke : model_.strokes) {
-    const engine::Vec2 centre{picture.width / 2.0f + (stroke.disc.x - kGuideCentreUnit) * pixelsPerUnit,
-                              picture.height / 2.0f + (stroke.disc.y - kGuideCentreUnit) * pixelsPerUnit};
-    engine::Sprite* disc =
-        engine::Sprite::createWithTexture(engine::Texture::create(discOf(picture, centre, radius)));
-    // Sized as the guide picture is shown, over the grid point the guide puts it on.
-    disc->setScale(guide->contentSize().width > 0
-                       ? (geometry_.gridPoint(kGuideUnitsAcross, 0).x - geometry_.gridPoint(0, 0).x) /
-                             guide->contentSize().width
-                       : 1);
-    disc->setPosition(geometry_.gridPoint(stroke.disc.x, stroke.disc.y));
+  const GuideDiscs guide = guideDiscsOf(character, model_, geometry_);
+  for (std::size_t i = 0; i < guide.textures.size(); ++i) {
+    engine::Sprite* disc = engine::Sprite::createWithTexture(guide.textures[i].get());
+    disc->setScale(guide.scale);
+    disc->setPosition(geometry_.gridPoint(model_.strokes[i].disc.x, model_.strokes[i].disc.y));
     disc->setVisible(false);
     addChild(disc, 1);
     discs_.push_back(disc);

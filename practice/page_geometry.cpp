@@ -41,6 +41,14 @@ engine::Vec2 PageGeometry::gridPoint(double qx, double qy) const {
   return {static_cast<float>(x), static_cast<float>(y)};
 }
 
+engine::Vec2 PageGeometry::gridOf(engine::Vec2 location) const {
+  const double s = fit.fixRate;
+  const double qx = (location.x - fit.visibleCenter.x + 118 * s) / (0.49 * s);
+  const double qy =
+      (236 - (location.y - fit.visibleCenter.y + 118 * s - fit.visibleSize.height * 20.0 / 480) / s) / 0.49;
+  return {static_cast<float>(qx), static_cast<float>(qy)};
+}
+
 bool PageGeometry::inWritingArea(engine::Vec2 location) const {
   const float s = fit.fixRate;
   const engine::Vec2 centre = paperCentre();

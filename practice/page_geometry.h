@@ -24,6 +24,8 @@ struct PageGeometry {
   // Where a point of the 480-unit stroke grid (y down) is shown, y up. The grid
   // terms are worked in double precision, as the distances measured from it are.
   engine::Vec2 gridPoint(double qx, double qy) const;
+  // The grid point a page point shows: the inverse of gridPoint.
+  engine::Vec2 gridOf(engine::Vec2 location) const;
   // The paper less a margin of 10·s on each side, edges included.
   bool inWritingArea(engine::Vec2 location) const;
   // Distance of a touch to a grid point, in single precision.

@@ -48,6 +48,8 @@ TEST_P(EndToEndTest, WholeAttemptsAlongTheCentreLines) {
     openWithScale(character);
     const int strokes = static_cast<int>(chardata_test::centreLines().at(character).size());
     advance(0.3 + 1.0 + 1 / 60.0);
+    ASSERT_TRUE(detail()->modelPlayer()->isPlaying());  // a first visit
+    tapPaper();
     EXPECT_EQ(detail()->parts()->getTimeLbl()->string(), std::to_string(5 * strokes - 1));
     takeEffects();
     writeAlongCentreLines();

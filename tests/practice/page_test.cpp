@@ -46,8 +46,10 @@ using PageFlowTest = PracticeTest;
 TEST_F(PageFlowTest, CountdownStartsOneSecondAfterTheLoadAndDoesNotStopTheAttempt) {
   open(kStandard.width, kStandard.height, kHiraganaA);
   EXPECT_TRUE(detail()->isBusy());
-  advance(0.3 + 1.0 + 1 / 60.0);  // load, then timeSet and the first countdown step together
+  advance(0.3 + 1.0 + 1 / 60.0);  // load, then timeSet: on a first visit the model plays
   EXPECT_FALSE(detail()->isBusy());
+  EXPECT_TRUE(detail()->canvas()->getCanvasLock());
+  tapPaper();  // the model skipped: writing opens, with the first countdown step
   EXPECT_FALSE(detail()->canvas()->getCanvasLock());
   EXPECT_EQ(detail()->parts()->getTimeLbl()->string(), "14");  // あ: three strokes, 15 s
   advance(14);
@@ -381,7 +383,8 @@ TEST_F(JudgementTest, DigitsShownForEachScore) {
   for (const auto& [score, tags] : cases) {
     SaveData::saveInt(keys::attemptScore(1, kHiraganaKu, 1), score);
     detail()->loadArchive(1);
-    advance(0.3 + 1.05);
+    untilReplayed();
+    advance(1.05);
     EXPECT_EQ(detail()->score(), score);
     for (int tag : {Detail::kOnesTag, Detail::kTensTag, Detail::kHundredsTag}) {
       const bool shown = std::find(tags.begin(), tags.end(), tag) != tags.end();
@@ -519,7 +522,7 @@ TEST_F(CanvasTest, InkTargetSizeFollowsTheScreenCase) {
   }
 }
 
-TEST_F(CanvasTest, GuideButtonTogglesGuideAndMarksOfTheAttempt) {
+TEST_F(CanvasTest, ModelButtonHidesTheGuideThenPlaysTheModelThatEndsOnGuideAndMarks) {
   open(kStandard.width, kStandard.height, kHiraganaA);
   untilWriting();
   CanvasLayer* canvas = detail()->canvas();
@@ -536,11 +539,20 @@ TEST_F(CanvasTest, GuideButtonTogglesGuideAndMarksOfTheAttempt) {
   };
   // The missed start, and both extra points, which no move passed.
   EXPECT_EQ(shown(), (std::vector<int>{0, 6, 7}));
+  EXPECT_FALSE(canvas->getGuideMenu()->isVisible());  // not offered while judging
+  canvas->guideNavi(nullptr);
+  EXPECT_FALSE(detail()->modelPlayer()->isPlaying());
+  untilJudged();
+  EXPECT_TRUE(canvas->getGuideMenu()->isVisible());
   canvas->guideNavi(nullptr);
   EXPECT_TRUE(shown().empty());
   EXPECT_FALSE(canvas->guideImg()->isVisible());
   EXPECT_EQ(canvas->modelImg()->opacity(), 0);
   canvas->guideNavi(nullptr);
+  EXPECT_TRUE(detail()->modelPlayer()->isPlaying());
+  EXPECT_FALSE(canvas->guideImg()->isVisible());
+  canvas->guideNavi(nullptr);  // skips to the end
+  EXPECT_FALSE(detail()->modelPlayer()->isPlaying());
   EXPECT_EQ(shown(), (std::vector<int>{0, 6, 7}));
   EXPECT_EQ(canvas->modelImg()->opacity(), 51);
 }
@@ -571,7 +583,7 @@ TEST_F(StoredAttemptTest, ATapOnAThumbnailShowsThatAttemptAndADragDoesNot) {
   up(at);
   EXPECT_TRUE(detail()->isViewingArchive());
   EXPECT_TRUE(detail()->isBusy());
-  advance(0.3 + 1 / 60.0);
+  untilReplayed();
   EXPECT_FALSE(shownPicture(*detail()).empty());
   EXPECT_NE(detail()->childByTag(Detail::kStampTag), nullptr);
   EXPECT_TRUE(detail()->canvas()->getCanvasLock());
@@ -604,7 +616,8 @@ TEST_F(StoredAttemptTest, AMissingPictureShowsThePaperWithoutInkAndSaysSoOnce) {
   });
   untilJudged();
   detail()->loadArchive(1);
-  advance(0.3 + 1.05);
+  untilReplayed();
+  advance(1.05);
   engine::setLogSink({});
   EXPECT_TRUE(detail()->isViewingArchive());
   EXPECT_EQ(detail()->canvas()->childByTag(CanvasLayer::kArchivePictureTag), nullptr);
@@ -624,7 +637,8 @@ TEST_F(StoredAttemptTest, AfterTheRecordsAreErasedANewFirstAttemptShowsItsOwnInk
     engine::Director::instance().drawScene();
     untilJudged();
     detail()->loadArchive(1);
-    advance(0.3 + 1.05);
+    untilReplayed();
+    advance(1.05);
     return shownPicture(*detail());
   };
   const engine::Image first = attempt(0);
