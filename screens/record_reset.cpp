@@ -28,6 +28,12 @@ RecordReset eraseRecords(int player) {
     store.setInteger(key, 0);
     ++done.keysCleared;
   };
+  // A text key keeps its type: emptied, it reads as no touches.
+  auto clearText = [&](const std::string& key) {
+    if (!store.contains(key)) return;
+    store.setText(key, "");
+    ++done.keysCleared;
+  };
   {
     engine::StoreBatch batch(store);
     for (int character = 1; character <= kCharacterSlots; ++character) {
@@ -44,6 +50,7 @@ RecordReset eraseRecords(int player) {
       const int checkPoints = data->addLength(character - 1);
       for (int attempt = 1; attempt <= attempts; ++attempt) {
         clear(save_keys::attemptScore(player, character, attempt));
+        clearText(save_keys::strokes(player, character, attempt));
         pictures.push_back(attemptPictureName(player, character, attempt));
         for (int stroke = 0; stroke < strokes; ++stroke)
           for (int end = 1; end <= 2; ++end) clear(save_keys::miss(player, character, stroke, end, attempt));
