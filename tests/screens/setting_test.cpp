@@ -27,7 +27,7 @@ namespace {
 class SettingTest : public ScreenTest {
  protected:
   // One stroke of one point, as stroke_record encodes it.
-  static constexpr const char* kTouches = "aAQEAAA";
+  static constexpr const char* kTouches = "aAQEAAAA";
 
   void SetUp() override {
     ScreenTest::SetUp();
