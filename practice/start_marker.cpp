@@ -8,8 +8,7 @@
 
 namespace {
 
-constexpr float kGlowRadius = 15;    // design points at a fixRate of 1
-constexpr float kDiscShrink = 0.8f;  // of the guide's own disc
+constexpr float kGlowRadius = 20;  // design points at a fixRate of 1
 constexpr std::uint8_t kOpacity = 215;
 
 // A white glow fading out from its centre; the sprite's colour tints it.
@@ -22,7 +21,7 @@ engine::Texture* glowTexture(float radiusPixels) {
       const float alpha = std::clamp(1 - d, 0.0f, 1.0f);
       std::uint8_t* pixel = glow.at(x, y);
       pixel[0] = pixel[1] = pixel[2] = 255;
-      pixel[3] = static_cast<std::uint8_t>(std::lround(150 * alpha * alpha));
+      pixel[3] = static_cast<std::uint8_t>(std::lround(170 * alpha * alpha));
     }
   return engine::Texture::create(std::move(glow));
 }
@@ -61,7 +60,7 @@ void StartMarker::show(int index) {
   disc_->setVisible(hasDisc);
   if (hasDisc) {
     disc_->setTexture(discs_.textures[static_cast<std::size_t>(index)].get());
-    disc_->setScale(discs_.scale * kDiscShrink);
+    disc_->setScale(discs_.scale);
     disc_->setPosition(start);
   }
   setVisible(true);

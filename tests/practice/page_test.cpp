@@ -318,7 +318,7 @@ TEST_F(JudgementTest, StoresTheAttemptAndPresentsItStepByStep) {
   EXPECT_EQ(stored(keys::bestScore(1, kHiraganaKu)), 100);
   EXPECT_EQ(detail()->canvas()->getArchiveNum(), 1);
   EXPECT_TRUE(detail()->canvas()->getCanvasLock());
-  EXPECT_TRUE(detail()->canvas()->getGuideMenu()->isVisible());
+  EXPECT_FALSE(detail()->canvas()->getGuideMenu()->isVisible());  // offered once the page is not busy
   EXPECT_TRUE(detail()->canvas()->guideImg()->isVisible());
   engine::Node* stamp = detail()->childByTag(Detail::kStampTag);
   ASSERT_NE(stamp, nullptr);
@@ -338,6 +338,7 @@ TEST_F(JudgementTest, StoresTheAttemptAndPresentsItStepByStep) {
   advance(0.3);
   EXPECT_FALSE(detail()->isBusy());
   EXPECT_FALSE(detail()->parts()->isHolding());
+  EXPECT_TRUE(detail()->canvas()->getGuideMenu()->isVisible());
   EXPECT_NE(detail()->childByTag(Detail::kHundredsTag), nullptr);
   EXPECT_NE(detail()->childByTag(Detail::kTensTag), nullptr);
   EXPECT_NE(detail()->childByTag(Detail::kOnesTag), nullptr);
