@@ -14,7 +14,7 @@
 
 #include "app/save_data.h"
 #include "app/save_keys.h"
-#include "bench/support/practice_session.h"
+#include "bench/support/open_practice.h"
 #include "engine/core/director.h"
 #include "engine/store/key_value_store.h"
 #include "practice/detail.h"
@@ -42,7 +42,7 @@ void touch(void (engine::Director::*event)(int, engine::Vec2), engine::Vec2 desi
   (director.*event)(0, director.view()->designToPixels().apply(design));
 }
 
-void close(PracticeSession& session) {
+void close(OpenPractice& session) {
   engine::Director::instance().end();
   engine::Director::instance().setView(nullptr);
   engine::KeyValueStore::closeShared();
@@ -50,7 +50,7 @@ void close(PracticeSession& session) {
 }
 
 void BM_ModelFrames(benchmark::State& state) {
-  PracticeSession session = openPracticeSession("bench_model", kYou);
+  OpenPractice session = openPracticeSession("bench_model", kYou);
   if (!session.driver) {
     state.SkipWithError("the game did not start");
     return;
@@ -77,7 +77,7 @@ void BM_ModelFrames(benchmark::State& state) {
 BENCHMARK(BM_ModelFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_TouchesStoredForYou(benchmark::State& state) {
-  PracticeSession session = openPracticeSession("bench_touches", kYou);
+  OpenPractice session = openPracticeSession("bench_touches", kYou);
   if (!session.driver) {
     state.SkipWithError("the game did not start");
     return;
