@@ -20,6 +20,7 @@ enum class Key {
   Miss,
   CheckInProgress,
   Check,
+  Verdict,
   Strokes,
   MenuVisits,
   Retries,
@@ -55,7 +56,7 @@ struct KeyPattern {
   Scope scope;
 };
 
-inline constexpr std::array<KeyPattern, 16> kPatterns = {{
+inline constexpr std::array<KeyPattern, 17> kPatterns = {{
     {Key::Player, "Player", {}, 0, ValueType::Integer, Scope::Game},
     {Key::Character, "levelsetNm", {}, 0, ValueType::Integer, Scope::Game},
     {Key::AttemptCount,
@@ -99,6 +100,13 @@ inline constexpr std::array<KeyPattern, 16> kPatterns = {{
      {Argument::Player, Argument::Character, Argument::CheckPoint, Argument::Attempt},
      4,
      ValueType::Integer,
+     Scope::PlayerRecord},
+    // One word per stroke, what the judge said of it.
+    {Key::Verdict,
+     "verdict%d_%d_%d",
+     {Argument::Player, Argument::Character, Argument::Attempt},
+     3,
+     ValueType::Text,
      Scope::PlayerRecord},
     // The touches of an attempt, as stroke_record encodes them.
     {Key::Strokes,
@@ -148,6 +156,9 @@ inline std::string checkInProgress(int player, int character, int checkPoint) {
 }
 inline std::string check(int player, int character, int checkPoint, int attempt) {
   return format(Key::Check, {player, character, checkPoint, attempt});
+}
+inline std::string verdict(int player, int character, int attempt) {
+  return format(Key::Verdict, {player, character, attempt});
 }
 inline std::string strokes(int player, int character, int attempt) {
   return format(Key::Strokes, {player, character, attempt});

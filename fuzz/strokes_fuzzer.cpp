@@ -32,12 +32,12 @@ std::string carried(const std::uint8_t* data, std::size_t size) {
   return text;
 }
 
-bool withinLimits(const WrittenStrokes& strokes) {
+bool withinLimits(const TimedStrokes& strokes) {
   if (strokes.empty() || pointCount(strokes) > stroke_record::kMaxPoints) return false;
   std::int32_t ms = 0;
-  for (const WrittenStroke& stroke : strokes) {
+  for (const TimedStroke& stroke : strokes) {
     if (stroke.empty()) return false;
-    for (const WrittenPoint& point : stroke) {
+    for (const TimedPoint& point : stroke) {
       for (float value : {point.x, point.y})
         if (!std::isfinite(value) || value < -stroke_record::kCoordinateLimit ||
             value > 480 + stroke_record::kCoordinateLimit)
@@ -49,7 +49,7 @@ bool withinLimits(const WrittenStrokes& strokes) {
   return true;
 }
 
-bool same(const WrittenStrokes& a, const WrittenStrokes& b) {
+bool same(const TimedStrokes& a, const TimedStrokes& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (a[i].size() != b[i].size()) return false;

@@ -11,11 +11,11 @@ class AttemptReplay {
  public:
   static constexpr double kMaxSeconds = 3.0;
 
-  explicit AttemptReplay(WrittenStrokes strokes);
+  explicit AttemptReplay(TimedStrokes strokes);
 
   // A piece of ink to lay: from the earlier point to the later one of one stroke.
   struct Segment {
-    WrittenPoint from, to;
+    TimedPoint from, to;
   };
   // Moves the replay on to `seconds` from its start and gives the segments
   // that became due since the last call.
@@ -24,10 +24,10 @@ class AttemptReplay {
   double duration() const;
   // Milliseconds of the attempt per millisecond of replay.
   double speed() const { return speed_; }
-  const WrittenStrokes& strokes() const { return strokes_; }
+  const TimedStrokes& strokes() const { return strokes_; }
 
  private:
-  WrittenStrokes strokes_;
+  TimedStrokes strokes_;
   double speed_ = 1;
   // The next point to become due.
   std::size_t stroke_ = 0, point_ = 0;

@@ -18,6 +18,7 @@
 #include "engine/sprite/animate.h"
 #include "engine/sprite/sprite.h"
 #include "engine/store/key_value_store.h"
+#include "practice/advice_note.h"
 #include "practice/page_order.h"
 
 namespace {
@@ -173,6 +174,8 @@ void Detail::resetAttempt() {
   isLoadData_ = false;
   writingOpen_ = false;
   attemptStart_ = -1;
+  judgements_.clear();
+  advice_.reset();
 }
 
 void Detail::clearResult() {
@@ -187,7 +190,8 @@ void Detail::clearResult() {
   canvas_->clearObject(CanvasLayer::kArchivePictureTag);
   canvas_->getMissImg()->setVisible(false);
   canvas_->setCanvasLock(true);
-  for (int tag : {kStampTag, kHundredsTag, kTensTag, kOnesTag, kTimeOverTag, kParticlesTag}) clearObject(tag);
+  for (int tag : {kStampTag, kHundredsTag, kTensTag, kOnesTag, kTimeOverTag, kAdviceTag, kParticlesTag})
+    clearObject(tag);
 }
 
 void Detail::load(float) {
@@ -202,8 +206,9 @@ void Detail::load(float) {
   }
   if (selectedArchive_ == 0) selectedArchive_ = 1;
   score_ = session_->storedScore(selectedArchive_);
+  readStoredAdvice(selectedArchive_);
   // The touches are read only now, when the attempt is looked at, never when the strip is built.
-  std::optional<WrittenStrokes> strokes = stroke_record::decode(session_->storedTouches(selectedArchive_));
+  std::optional<TimedStrokes> strokes = stroke_record::decode(session_->storedTouches(selectedArchive_));
   if (!strokes) {
     if (untouchedReported_.insert(selectedArchive_).second)
       engine::log(
@@ -225,7 +230,7 @@ void Detail::load(float) {
 void Detail::replayStep() {
   if (!replay_) return;
   const double seconds = engine::Director::instance().scheduler().time() - replayStart_;
-  const auto ink = [this](const WrittenPoint& p) { return geometry_.gridPoint(p.x, p.y); };
+  const auto ink = [this](const TimedPoint& p) { return geometry_.gridPoint(p.x, p.y); };
   for (const AttemptReplay::Segment& segment : replay_->advanceTo(seconds))
     canvas_->inkLine(ink(segment.to), ink(segment.from));
   if (!replay_->done()) return;
@@ -234,6 +239,7 @@ void Detail::replayStep() {
   showStoredAttempt();
 }
 
+// The attempt as it was judged: its picture, stamp, score, guide and marks, and what the judge said of it.
 void Detail::showStoredAttempt() {
   canvas_->setArchiveNum(selectedArchive_);
   canvas_->loadArchive();
@@ -309,12 +315,24 @@ void Detail::modelPlayed() {
   if (viewingArchive_ || drawcount_ >= strokeCount()) canvas_->showCheck();
 }
 
-// The start of the next stroke, for a stroke the last attempt got wrong: its start was missed.
 void Detail::showStartMarker() {
   startMarker_->hide();
+  if (!writingOpen_ || viewingArchive_ || attemptCount() == 0 || timeLeft_ <= 0 ||
+      drawcount_ >= strokeCount())
+    return;
+  if (wrongAtLastAttempt(drawcount_)) startMarker_->show(drawcount_);
+}
+
+// By what the judge said of the stroke last time, or where no verdicts were
+// stored (attempts from before strokes were judged one by one), by its missed start.
+bool Detail::wrongAtLastAttempt(int stroke) const {
   const int last = attemptCount();
-  if (!writingOpen_ || viewingArchive_ || last == 0 || timeLeft_ <= 0 || drawcount_ >= strokeCount()) return;
-  if (session_->storedMiss(last, drawcount_, 1)) startMarker_->show(drawcount_);
+  const std::string stored = session_->storedVerdicts(last);
+  if (!stored.empty()) {
+    const auto verdicts = parseVerdicts(stored, strokeCount());
+    if (verdicts) return (*verdicts)[static_cast<std::size_t>(stroke)] != StrokeVerdict::Ok;
+  }
+  return session_->storedMiss(last, stroke, 1);
 }
 
 std::int32_t Detail::attemptMilliseconds() {
@@ -477,7 +495,7 @@ void Detail::scoreUpdate(engine::Vec2 location, int px, int py) {
       if (drData_[2 * k] == px) session_->markMissed(drawcount_, k + 1);
   }
   if (d > kFarMissRadius * s) canvas_->getMissImg()->setVisible(true);
-  session_->tally().addPoint(d, static_cast<float>(s));
+  session_->tally().addPoint(drawcount_, d, static_cast<float>(s));
 }
 
 void Detail::judge() {
@@ -492,8 +510,10 @@ void Detail::judge() {
     late->setPosition(fit.visibleOrigin.x + fit.visibleSize.width * 80 / 320, fit.visibleCenter.y + s * 140);
     addChild(late, 100, kTimeOverTag);
   }
-  score_ = session_->tally().finalScore(timeOver, goodPoints_);
-  const int attempt = session_->recordAttempt(score_);
+  score_ = judgeStrokesWritten(timeOver);
+  std::vector<StrokeVerdict> verdicts;
+  for (const StrokeJudgement& judgement : judgements_) verdicts.push_back(judgement.verdict);
+  const int attempt = session_->recordAttempt(score_, verdicts);
   writingOpen_ = false;
   canvas_->saveScreenshot(attempt);
   canvas_->setCanvasLock(true);
@@ -509,6 +529,59 @@ void Detail::judge() {
   if (grade_ == 1) globalShared::goodCounter += 1;
   if (globalShared::goodCounter == 3)
     scheduleOnce([this](float dt) { showInterAd(dt); }, 3.0f, "showInterAd");
+}
+
+int Detail::judgeStrokesWritten(bool timeOver) {
+  std::vector<WrittenStroke> written;
+  for (std::size_t i = 0; i < session_->strokes().size(); ++i) {
+    const int stroke = static_cast<int>(i);
+    written.push_back({session_->strokes()[i], session_->missed(stroke, 1), session_->missed(stroke, 2)});
+  }
+  judgements_ = judgeStrokes(chardata::centreLines(cumoji()), written);
+  std::vector<StrokeVerdict> verdicts;
+  std::vector<int> writtenAs;
+  int earnedChecks = goodPoints_;
+  for (std::size_t i = 0; i < judgements_.size(); ++i) {
+    verdicts.push_back(judgements_[i].verdict);
+    writtenAs.push_back(judgements_[i].writtenAs);
+    if (earnsPoints(judgements_[i].verdict)) continue;
+    const int stroke = static_cast<int>(i);
+    session_->tally().forfeitStroke(stroke);
+    for (int j = 0; j < extraCount(); ++j)
+      if (session_->checkPassedBy(j) == stroke) --earnedChecks;
+  }
+  advice_ = adviceFor(verdicts, writtenAs);
+  return session_->tally().finalScore(timeOver, earnedChecks, ScoreTally::ceilingFor(verdicts));
+}
+
+void Detail::readStoredAdvice(int attempt) {
+  advice_.reset();
+  const std::string text = session_->storedVerdicts(attempt);
+  // Attempts stored before strokes were judged one by one have nothing to say.
+  if (text.empty()) return;
+  const auto verdicts = parseVerdicts(text, strokeCount());
+  if (!verdicts) {
+    if (!damagedVerdictsLogged_)
+      engine::log(
+          "practice: the stored verdicts of attempt %d of character %d are not %d known words; no advice "
+          "shown",
+          attempt, cumoji(), strokeCount());
+    damagedVerdictsLogged_ = true;
+    return;
+  }
+  advice_ = adviceFor(*verdicts);
+}
+
+void Detail::showAdvice() {
+  clearObject(kAdviceTag);
+  if (!advice_) return;
+  // Above the strip, whose thumbnails' stamps reach up to the paper on squat screens, and above the
+  // miss label where that already hangs on the paper's margin.
+  float floor = archiveView_->boundingBox().maxY();
+  if (engine::Sprite* miss = canvas_->getMissImg(); miss && miss->isVisible())
+    floor = std::max(floor, miss->position().y + miss->contentSize().height * (1 - miss->anchorPoint().y));
+  if (AdviceNote* note = AdviceNote::create(*advice_, cumoji(), geometry_, floor))
+    addChild(note, 90, kAdviceTag);
 }
 
 void Detail::makeStamp(float initialScale, engine::Vec2 position) {
@@ -541,6 +614,7 @@ void Detail::showScore(float) {
     stamp->runAction(engine::MoveTo::create(0.1f, {fit.visibleCenter.x + geometry_.frameSize.width / 2,
                                                    fit.visibleCenter.y + fit.fixRate * kScoreRise}));
   }
+  showAdvice();
   busy_ = false;
   parts_->holding(false);
   canvas_->getGuideMenu()->setVisible(true);

@@ -63,6 +63,10 @@ bool PracticeSession::storedCheckPassed(int attempt, int checkPoint) const {
   return SaveData::loadInt(save_keys::check(player_, character_, checkPoint, attempt)) != 0;
 }
 
+std::string PracticeSession::storedVerdicts(int attempt) const {
+  return SaveData::loadString(save_keys::verdict(player_, character_, attempt));
+}
+
 std::string PracticeSession::storedTouches(int attempt) const {
   return SaveData::loadString(save_keys::strokes(player_, character_, attempt));
 }
@@ -72,6 +76,7 @@ void PracticeSession::beginAttempt(int strokes, int checkPoints, int checkTotal)
   strokeCount_ = std::max(0, strokes);
   missed_.assign(static_cast<std::size_t>(2 * strokeCount_), false);
   checkPassed_.assign(static_cast<std::size_t>(std::max(0, checkPoints)), false);
+  checkPassedBy_.assign(checkPassed_.size(), -1);
   engine::StoreBatch batch;
   for (std::size_t j = 0; j < checkPassed_.size(); ++j)
     SaveData::saveInt(save_keys::checkInProgress(player_, character_, static_cast<int>(j)), 0);
@@ -100,11 +105,18 @@ bool PracticeSession::missed(int stroke, int end) const {
 void PracticeSession::markCheckPassed(int checkPoint) {
   if (checkPoint < 0 || static_cast<std::size_t>(checkPoint) >= checkPassed_.size()) return;
   checkPassed_[static_cast<std::size_t>(checkPoint)] = true;
+  if (static_cast<std::size_t>(checkPoint) < checkPassedBy_.size())
+    checkPassedBy_[static_cast<std::size_t>(checkPoint)] = static_cast<int>(strokes_.size()) - 1;
   SaveData::saveInt(save_keys::checkInProgress(player_, character_, checkPoint), 1);
 }
 
 bool PracticeSession::checkPassed(int checkPoint) const {
   return checkPoint >= 0 && flagAt(checkPassed_, static_cast<std::size_t>(checkPoint));
+}
+
+int PracticeSession::checkPassedBy(int checkPoint) const {
+  if (checkPoint < 0 || static_cast<std::size_t>(checkPoint) >= checkPassedBy_.size()) return -1;
+  return checkPassedBy_[static_cast<std::size_t>(checkPoint)];
 }
 
 void PracticeSession::startStroke(engine::Vec2 gridPoint, std::int32_t ms) {
@@ -113,18 +125,18 @@ void PracticeSession::startStroke(engine::Vec2 gridPoint, std::int32_t ms) {
 }
 
 void PracticeSession::addStrokePoint(engine::Vec2 gridPoint, std::int32_t ms) {
-  if (strokes_.empty())
+  if (strokes_.empty()) {
     startStroke(gridPoint, ms);
-  else {
-    strokes_.back().push_back(gridPoint);
-    times_.back().push_back(ms);
+    return;
   }
+  strokes_.back().push_back(gridPoint);
+  times_.back().push_back(ms);
 }
 
-WrittenStrokes PracticeSession::written() const {
-  WrittenStrokes written;
+TimedStrokes PracticeSession::written() const {
+  TimedStrokes written;
   for (std::size_t i = 0; i < strokes_.size(); ++i) {
-    WrittenStroke& stroke = written.emplace_back();
+    TimedStroke& stroke = written.emplace_back();
     for (std::size_t k = 0; k < strokes_[i].size(); ++k)
       stroke.push_back({strokes_[i][k].x, strokes_[i][k].y, times_[i][k]});
   }
@@ -137,15 +149,16 @@ void PracticeSession::setTouchStart(engine::Vec2 location) {
   SaveData::saveFloat(save_keys::touchStartY(), location.y);
 }
 
-int PracticeSession::recordAttempt(int score) {
+int PracticeSession::recordAttempt(int score, std::span<const StrokeVerdict> verdicts) {
   // The attempt's records land together or not at all.
   engine::StoreBatch batch;
   attemptCount_ += 1;
-  writeAttemptRecords(attemptCount_, score);
+  writeAttemptRecords(attemptCount_, score, verdicts);
   return attemptCount_;
 }
 
-void PracticeSession::writeAttemptRecords(int attempt, int score) const {
+void PracticeSession::writeAttemptRecords(int attempt, int score,
+                                          std::span<const StrokeVerdict> verdicts) const {
   SaveData::saveInt(save_keys::attemptScore(player_, character_, attempt), score);
   SaveData::saveInt(save_keys::attemptCount(player_, character_), attempt);
   const std::string best = save_keys::bestScore(player_, character_);
@@ -157,6 +170,8 @@ void PracticeSession::writeAttemptRecords(int attempt, int score) const {
     const int point = static_cast<int>(j);
     SaveData::saveInt(save_keys::check(player_, character_, point, attempt), checkPassed(point) ? 1 : 0);
   }
+  if (!verdicts.empty())
+    SaveData::saveString(save_keys::verdict(player_, character_, attempt), formatVerdicts(verdicts));
   std::size_t points = 0;
   for (const Stroke& stroke : strokes_) points += stroke.size();
   if (points > stroke_record::kMaxPoints) {

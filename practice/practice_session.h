@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/base/geometry.h"
 #include "practice/score_tally.h"
 #include "practice/stroke_record.h"
+#include "practice/stroke_verdict.h"
 
 // The practice page's working state, kept in memory: whose records and which
 // character are open, how many attempts are stored, and what the attempt in
@@ -50,6 +52,9 @@ class PracticeSession {
   // and whether it passed that check point.
   bool storedMiss(int attempt, int stroke, int end) const;
   bool storedCheckPassed(int attempt, int checkPoint) const;
+  // What the judge said of each stroke of a stored attempt, as stored: empty
+  // for an attempt stored before strokes were judged one by one.
+  std::string storedVerdicts(int attempt) const;
   // The stored touches of an attempt, as stroke_record encodes them; empty when none were kept.
   std::string storedTouches(int attempt) const;
 
@@ -63,13 +68,15 @@ class PracticeSession {
   bool missed(int stroke, int end) const;
   void markCheckPassed(int checkPoint);
   bool checkPassed(int checkPoint) const;
+  // The stroke (0-based) that passed the check point, or -1.
+  int checkPassedBy(int checkPoint) const;
 
   // `ms` from the attempt's first touch, kept so the attempt can be replayed.
   void startStroke(engine::Vec2 gridPoint, std::int32_t ms = 0);
   void addStrokePoint(engine::Vec2 gridPoint, std::int32_t ms = 0);
   const std::vector<Stroke>& strokes() const { return strokes_; }
   // The strokes with their times, as the attempt stores them.
-  WrittenStrokes written() const;
+  TimedStrokes written() const;
 
   ScoreTally& tally() { return tally_; }
   const ScoreTally& tally() const { return tally_; }
@@ -79,10 +86,10 @@ class PracticeSession {
   engine::Vec2 touchStart() const { return touchStart_; }
 
   // Stores the judged attempt as the next attempt number in one transaction:
-  // its score, the count, the best score, its missed and passed points and
-  // its touches (none past stroke_record's bound, which is logged). Returns
-  // the attempt number.
-  int recordAttempt(int score);
+  // its score, the count, the best score, its missed and passed points, the
+  // verdict of each stroke and its touches (none past stroke_record's bound,
+  // which is logged). Returns the attempt number.
+  int recordAttempt(int score, std::span<const StrokeVerdict> verdicts = {});
 
   // How many retries the page has counted towards the next full-screen ad.
   int storedRetries() const;
@@ -92,14 +99,15 @@ class PracticeSession {
 
  private:
   // Everything an attempt stores, inside the attempt's batch.
-  void writeAttemptRecords(int attempt, int score) const;
+  void writeAttemptRecords(int attempt, int score, std::span<const StrokeVerdict> verdicts) const;
 
   int player_;
   int character_;
   int attemptCount_ = 0;
   int strokeCount_ = 0;
-  std::vector<bool> missed_;       // two per stroke: start, end
-  std::vector<bool> checkPassed_;  // one per check point
+  std::vector<bool> missed_;        // two per stroke: start, end
+  std::vector<bool> checkPassed_;   // one per check point
+  std::vector<int> checkPassedBy_;  // one per check point: the stroke, or -1
   std::vector<Stroke> strokes_;
   std::vector<std::vector<std::int32_t>> times_;  // of each point of strokes_
   ScoreTally tally_{0};

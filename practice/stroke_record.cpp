@@ -106,9 +106,9 @@ std::int32_t quantised(float value) {
 
 }  // namespace
 
-std::size_t pointCount(const WrittenStrokes& strokes) {
+std::size_t pointCount(const TimedStrokes& strokes) {
   std::size_t count = 0;
-  for (const WrittenStroke& stroke : strokes) count += stroke.size();
+  for (const TimedStroke& stroke : strokes) count += stroke.size();
   return count;
 }
 
@@ -116,16 +116,16 @@ namespace stroke_record {
 
 std::size_t maxTextLength() { return 1 + (kMaxBytes * 4 + 2) / 3; }
 
-std::string encode(const WrittenStrokes& strokes) {
+std::string encode(const TimedStrokes& strokes) {
   const std::size_t points = pointCount(strokes);
   if (points == 0 || points > kMaxPoints) return {};
   std::vector<std::uint8_t> bytes;
   putVarint(bytes, static_cast<std::uint32_t>(strokes.size()));
-  for (const WrittenStroke& stroke : strokes) putVarint(bytes, static_cast<std::uint32_t>(stroke.size()));
+  for (const TimedStroke& stroke : strokes) putVarint(bytes, static_cast<std::uint32_t>(stroke.size()));
   std::int32_t x = 0, y = 0, ms = 0;
-  for (const WrittenStroke& stroke : strokes) {
+  for (const TimedStroke& stroke : strokes) {
     if (stroke.empty()) return {};
-    for (const WrittenPoint& point : stroke) {
+    for (const TimedPoint& point : stroke) {
       if (!std::isfinite(point.x) || !std::isfinite(point.y)) return {};
       const std::int32_t qx = quantised(point.x), qy = quantised(point.y);
       const std::int32_t t = std::clamp(point.ms, ms, kMaxMilliseconds);
@@ -138,7 +138,7 @@ std::string encode(const WrittenStrokes& strokes) {
   return toBase64(bytes);
 }
 
-std::optional<WrittenStrokes> decode(std::string_view text) {
+std::optional<TimedStrokes> decode(std::string_view text) {
   if (text.empty() || text.size() > maxTextLength() || text.front() != kVersion) return std::nullopt;
   const std::optional<std::vector<std::uint8_t>> bytes = fromBase64(text.substr(1));
   if (!bytes) return std::nullopt;
@@ -158,11 +158,11 @@ std::optional<WrittenStrokes> decode(std::string_view text) {
     sizes.push_back(*size);
   }
   if (total * kMinPointBytes > in.left()) return std::nullopt;
-  WrittenStrokes strokes;
+  TimedStrokes strokes;
   strokes.reserve(sizes.size());
   std::int64_t x = 0, y = 0, ms = 0;
   for (std::uint32_t size : sizes) {
-    WrittenStroke& stroke = strokes.emplace_back();
+    TimedStroke& stroke = strokes.emplace_back();
     stroke.reserve(size);
     for (std::uint32_t k = 0; k < size; ++k) {
       const std::optional<std::uint32_t> dx = in.varint(), dy = in.varint(), dt = in.varint();

@@ -10,15 +10,15 @@
 // The touches of one attempt, kept with it so that it can be replayed: every
 // stroke's points in the stroke grid's units (the paper's 480-unit box, x right,
 // y down) with their times in milliseconds from the attempt's first touch.
-struct WrittenPoint {
+struct TimedPoint {
   float x = 0;
   float y = 0;
   std::int32_t ms = 0;
 };
-using WrittenStroke = std::vector<WrittenPoint>;
-using WrittenStrokes = std::vector<WrittenStroke>;
+using TimedStroke = std::vector<TimedPoint>;
+using TimedStrokes = std::vector<TimedStroke>;
 
-std::size_t pointCount(const WrittenStrokes& strokes);
+std::size_t pointCount(const TimedStrokes& strokes);
 
 // The stored text of an attempt's touches: a version letter, then the varint
 // deltas of half grid units and milliseconds in URL-safe base64. About four
@@ -36,10 +36,10 @@ std::size_t maxTextLength();
 
 // Empty when there is nothing to keep: no point, more than kMaxPoints points,
 // or a position that is not a number.
-std::string encode(const WrittenStrokes& strokes);
+std::string encode(const TimedStrokes& strokes);
 // The strokes of a stored text, or nothing for a text this encoder cannot have
 // written (damaged, truncated, too long, values out of range). Never reads
 // beyond the bounds above nor allocates for more than kMaxPoints points.
-std::optional<WrittenStrokes> decode(std::string_view text);
+std::optional<TimedStrokes> decode(std::string_view text);
 
 }  // namespace stroke_record

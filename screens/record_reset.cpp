@@ -23,7 +23,6 @@ RecordReset eraseRecords(int player) {
     store.setInteger(key, 0);
     ++done.keysCleared;
   };
-  // A text key keeps its type: emptied, it reads as no touches.
   auto clearText = [&](const std::string& key) {
     if (!store.contains(key)) return;
     store.setText(key, "");
@@ -45,6 +44,7 @@ RecordReset eraseRecords(int player) {
       const int checkPoints = data->addLength(character - 1);
       for (int attempt = 1; attempt <= attempts; ++attempt) {
         clear(save_keys::attemptScore(player, character, attempt));
+        clearText(save_keys::verdict(player, character, attempt));
         clearText(save_keys::strokes(player, character, attempt));
         pictures.push_back(attemptPictureName(player, character, attempt));
         for (int stroke = 0; stroke < strokes; ++stroke)

@@ -62,9 +62,9 @@ std::string paperPicture(int pixels) {
 
 // The touches of one attempt of three strokes of 40 points at a finger's pace, as stored.
 std::string attemptTouches() {
-  WrittenStrokes strokes;
+  TimedStrokes strokes;
   for (int i = 0; i < 3; ++i) {
-    WrittenStroke& stroke = strokes.emplace_back();
+    TimedStroke& stroke = strokes.emplace_back();
     for (int k = 0; k < 40; ++k)
       stroke.push_back(
           {100.0f + 5 * k, 120.0f + 90 * i + (k % 7), static_cast<std::int32_t>(1000 * i + 17 * k)});

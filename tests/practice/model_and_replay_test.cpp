@@ -65,7 +65,10 @@ TEST(ModelStrokesTest, EveryCharacterHasItsCentreLinesNumberPlacesAndGuideColour
     const auto& lines = chardata_test::centreLines().at(number);
     ASSERT_EQ(model.strokes.size(), lines.size()) << number;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      ASSERT_EQ(model.strokes[i].line.size(), lines[i].size()) << number;
+      // Thinned to where the line bends, so about as long as the generated line.
+      EXPECT_NEAR(ModelTimeline::lengthOf(model.strokes[i].line), ModelTimeline::lengthOf(lines[i]),
+                  0.02 * ModelTimeline::lengthOf(lines[i]) + 1)
+          << number << " stroke " << i;
       EXPECT_EQ(model.strokes[i].line.front(), lines[i].front()) << number;
       EXPECT_EQ(model.strokes[i].line.back(), lines[i].back()) << number;
       EXPECT_EQ(model.strokes[i].disc, numbers.discs.at(number)[i]) << number;
@@ -98,7 +101,7 @@ TEST(ModelStrokesTest, EveryCharacterHasItsCentreLinesNumberPlacesAndGuideColour
 }
 
 TEST(AttemptReplayTest, PlaysInItsOwnTimingAndNeverLongerThanThreeSeconds) {
-  const WrittenStrokes quick = {{{0, 0, 0}, {10, 0, 100}, {20, 0, 200}}, {{0, 50, 900}, {0, 60, 1000}}};
+  const TimedStrokes quick = {{{0, 0, 0}, {10, 0, 100}, {20, 0, 200}}, {{0, 50, 900}, {0, 60, 1000}}};
   AttemptReplay replay(quick);
   EXPECT_DOUBLE_EQ(replay.duration(), 1.0);
   EXPECT_TRUE(replay.advanceTo(0.05).empty());
@@ -110,7 +113,7 @@ TEST(AttemptReplayTest, PlaysInItsOwnTimingAndNeverLongerThanThreeSeconds) {
   EXPECT_EQ(last[0].from.y, 50);
   EXPECT_TRUE(replay.done());
 
-  WrittenStrokes slow = {{{0, 0, 0}, {5, 5, 60000}}, {{1, 1, 120000}, {2, 2, 125000}}};
+  TimedStrokes slow = {{{0, 0, 0}, {5, 5, 60000}}, {{1, 1, 120000}, {2, 2, 125000}}};
   AttemptReplay fast(slow);
   EXPECT_DOUBLE_EQ(fast.duration(), AttemptReplay::kMaxSeconds);
   EXPECT_EQ(fast.advanceTo(1.5).size(), 1u);
@@ -252,7 +255,7 @@ TEST_F(TouchRecordTest, AnAttemptKeepsItsTouchesInGridUnitsWithTheirTimes) {
   const auto strokes = stroke_record::decode(SaveData::loadString(keys::strokes(1, kHiraganaKu, 1)));
   ASSERT_TRUE(strokes);
   ASSERT_EQ(strokes->size(), 1u);
-  const WrittenStroke& written = (*strokes)[0];
+  const TimedStroke& written = (*strokes)[0];
   ASSERT_EQ(written.size(), line.size() + 1);  // the lift repeats the last point
   EXPECT_NEAR(written.front().x, line.front().x, 0.5);
   EXPECT_NEAR(written.back().y, line.back().y, 0.5);

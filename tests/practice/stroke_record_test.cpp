@@ -8,15 +8,15 @@
 
 namespace {
 
-WrittenStrokes sample() {
+TimedStrokes sample() {
   return {{{100.0f, 120.5f, 0}, {101.5f, 122.0f, 16}, {110.0f, 140.0f, 33}},
           {{300.0f, 80.0f, 400}},
           {{-20.0f, 499.5f, 700}, {-20.0f, 499.5f, 700}, {240.0f, 240.0f, 1200}}};
 }
 
 // A long attempt: `points` points in strokes of 50, moving and ticking like a finger.
-WrittenStrokes longAttempt(std::size_t points) {
-  WrittenStrokes strokes;
+TimedStrokes longAttempt(std::size_t points) {
+  TimedStrokes strokes;
   for (std::size_t k = 0; k < points; ++k) {
     if (k % 50 == 0) strokes.emplace_back();
     strokes.back().push_back(
@@ -26,7 +26,7 @@ WrittenStrokes longAttempt(std::size_t points) {
 }
 
 TEST(StrokeRecordTest, StrokesComeBackAsWrittenToHalfAUnit) {
-  WrittenStrokes strokes = sample();
+  TimedStrokes strokes = sample();
   strokes[0][0].x = 100.3f;  // kept to the nearest half unit
   const auto decoded = stroke_record::decode(stroke_record::encode(strokes));
   ASSERT_TRUE(decoded);
@@ -39,7 +39,7 @@ TEST(StrokeRecordTest, StrokesComeBackAsWrittenToHalfAUnit) {
 }
 
 TEST(StrokeRecordTest, OutOfRangeValuesAreKeptAtTheirLimits) {
-  const WrittenStrokes strokes = {{{1e9f, -1e9f, 5}, {0, 0, 3}, {0, 0, 2000000000}}};
+  const TimedStrokes strokes = {{{1e9f, -1e9f, 5}, {0, 0, 3}, {0, 0, 2000000000}}};
   const auto decoded = stroke_record::decode(stroke_record::encode(strokes));
   ASSERT_TRUE(decoded);
   EXPECT_FLOAT_EQ((*decoded)[0][0].x, 480 + stroke_record::kCoordinateLimit);
@@ -61,8 +61,8 @@ TEST(StrokeRecordTest, TheBoundIsFourThousandPoints) {
 TEST(StrokeRecordTest, NothingToKeepGivesNoText) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float infinity = std::numeric_limits<float>::infinity();
-  for (const WrittenStrokes& strokes :
-       std::vector<WrittenStrokes>{{}, {{}}, {{{1, 1, 0}}, {}}, {{{nan, 1, 0}}}, {{{1, infinity, 0}}}})
+  for (const TimedStrokes& strokes :
+       std::vector<TimedStrokes>{{}, {{}}, {{{1, 1, 0}}, {}}, {{{nan, 1, 0}}}, {{{1, infinity, 0}}}})
     EXPECT_EQ(stroke_record::encode(strokes), "");
 }
 
