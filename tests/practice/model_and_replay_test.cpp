@@ -240,6 +240,30 @@ TEST_F(StartMarkerTest, MarksTheStartOfAStrokeWhoseStartWasMissedLastTimeUntilIt
   EXPECT_EQ(detail()->startMarker()->shownStroke(), -1);
 }
 
+// Where the judge's verdicts are stored they say which strokes were wrong, whatever the missed starts say.
+TEST_F(StartMarkerTest, StoredVerdictsChooseTheMarkedStrokes) {
+  open(640, 960, kHiraganaA);
+  untilWriting();
+  writeAlongCentreLines();
+  untilJudged();
+  ASSERT_EQ(detail()->session().storedVerdicts(1), "ok ok ok");
+  SaveData::saveString(keys::verdict(1, kHiraganaA, 1), "path ok backwards");
+  SaveData::saveInt(keys::miss(1, kHiraganaA, 1, 1, 1), 1);  // a missed start the verdict overrules
+  detail()->retry();
+  advance(0.5);
+  untilWriting();
+  EXPECT_EQ(detail()->startMarker()->shownStroke(), 0);
+  writeAlongCentreLines();
+  untilJudged();
+  // Damaged verdicts: the missed starts say it again.
+  SaveData::saveString(keys::verdict(1, kHiraganaA, 2), "ok 12");
+  SaveData::saveInt(keys::miss(1, kHiraganaA, 0, 1, 2), 1);
+  detail()->retry();
+  advance(0.5);
+  untilWriting();
+  EXPECT_EQ(detail()->startMarker()->shownStroke(), 0);
+}
+
 using TouchRecordTest = PracticeTest;
 
 TEST_F(TouchRecordTest, AnAttemptKeepsItsTouchesInGridUnitsWithTheirTimes) {
