@@ -101,7 +101,15 @@ bool Detail::init() {
   touchListener_->onMoved = [this](const engine::Touch& touch) { touchMoved(touch); };
   touchListener_->onEnded = [this](const engine::Touch& touch) { touchEnded(touch); };
   touchListener_->onCancelled = [this](const engine::Touch& touch) {
-    if (touch.id == firstTouch_) firstTouch_ = -1;
+    if (touch.id != firstTouch_) return;
+    firstTouch_ = -1;
+    // A stroke the system took away is written again: what it touched and earned goes.
+    if (isLoadData_) {
+      session_->abandonStroke();
+      session_->tally().forfeitStroke(drawcount_);
+      isLoadData_ = false;
+      showStartMarker();
+    }
   };
   engine::Director::instance().events().addTouchListener(touchListener_.get(), this);
 

@@ -143,6 +143,11 @@ TimedStrokes PracticeSession::written() const {
   return written;
 }
 
+void PracticeSession::abandonStroke() {
+  if (!strokes_.empty()) strokes_.pop_back();
+  if (!times_.empty()) times_.pop_back();
+}
+
 void PracticeSession::setTouchStart(engine::Vec2 location) {
   touchStart_ = location;
   SaveData::saveFloat(save_keys::touchStartX(), location.x);

@@ -74,6 +74,8 @@ class PracticeSession {
   // `ms` from the attempt's first touch, kept so the attempt can be replayed.
   void startStroke(engine::Vec2 gridPoint, std::int32_t ms = 0);
   void addStrokePoint(engine::Vec2 gridPoint, std::int32_t ms = 0);
+  // Forgets the touches of the stroke in progress, which will be written again.
+  void abandonStroke();
   const std::vector<Stroke>& strokes() const { return strokes_; }
   // The strokes with their times, as the attempt stores them.
   TimedStrokes written() const;

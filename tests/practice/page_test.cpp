@@ -233,6 +233,21 @@ TEST_F(TracingTest, ATapIsAWholeStrokeJudgedWhereItLands) {
   EXPECT_EQ(detail()->score(), 0);
 }
 
+// A stroke the system cancels part-way is written again from its start: it is judged and scored once.
+TEST_F(TracingTest, ACancelledStrokeIsWrittenAgainAndCountsOnce) {
+  open(kStandard.width, kStandard.height, kHiraganaKu);
+  untilWriting();
+  std::vector<engine::Vec2> line = alongLine(*detail(), 0);
+  down(line.front());
+  for (std::size_t k = 1; k < line.size() / 2; ++k) move(line[k]);
+  engine::Director::instance().touchCancelled(0, pixel(line[line.size() / 2]));
+  EXPECT_EQ(detail()->drawcount(), 0);
+  line.push_back({line.back().x + 20, line.back().y});  // lifted 20 points past the end
+  stroke(line);
+  EXPECT_EQ(SaveData::loadString(keys::verdict(1, kHiraganaKu, 1)), "ok");
+  EXPECT_EQ(detail()->score(), 90);  // (1 + 0.72 + 1) / 3 of a hundred, the start counted once
+}
+
 TEST_F(TracingTest, AnExtraPointIsTickedOnceHoweverOftenItIsPassed) {
   open(kStandard.width, kStandard.height, kHiraganaKu);
   untilWriting();
