@@ -47,8 +47,9 @@ engine::Image discOf(const engine::Image& guide, engine::Vec2 centre, float radi
 GuideDiscs guideDiscsOf(int character, const ModelStrokes& model, const PageGeometry& geometry) {
   GuideDiscs discs;
   engine::Texture* guide = engine::ImageCache::instance().load(guideName(character));
-  if (!guide || guide->image().empty() || guide->contentSize().width <= 0) return discs;
+  if (!guide || guide->contentSize().width <= 0) return discs;
   const engine::Image& picture = guide->image();
+  if (picture.empty()) return discs;
   const float pixelsPerUnit = static_cast<float>(picture.width) / kGuideUnitsAcross;
   const float radius = model.discRadius * pixelsPerUnit + kRingPixels;
   for (const ModelStroke& stroke : model.strokes) {

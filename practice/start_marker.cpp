@@ -41,8 +41,10 @@ bool StartMarker::init(const PageGeometry& geometry) {
 }
 
 void StartMarker::load(int character) {
+  character_ = character;
   model_ = modelStrokesOf(character);
-  discs_ = guideDiscsOf(character, model_, geometry_);
+  // Cut from the guide picture when first shown: most pages never show a marker.
+  discs_ = {};
   hide();
 }
 
@@ -56,6 +58,7 @@ void StartMarker::show(int index) {
   const engine::Vec2 start = geometry_.gridPoint(stroke.line.front().x, stroke.line.front().y);
   glow_->setPosition(start);
   glow_->setColor(guideColourOf(index));
+  if (discs_.textures.empty()) discs_ = guideDiscsOf(character_, model_, geometry_);
   const bool hasDisc = static_cast<std::size_t>(index) < discs_.textures.size();
   disc_->setVisible(hasDisc);
   if (hasDisc) {

@@ -24,6 +24,7 @@ class StartMarker : public engine::Node {
 
  private:
   PageGeometry geometry_;
+  int character_ = 0;
   ModelStrokes model_;
   GuideDiscs discs_;
   engine::Sprite* glow_ = nullptr;
