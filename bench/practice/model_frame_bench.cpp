@@ -59,10 +59,12 @@ void BM_ModelFrames(benchmark::State& state) {
   Detail* page = runningPage();
   page->modelPlayer()->skipToEnd();
   page->showModel();  // the guide hidden: the page as it stands while writing
-  std::vector<double> idle, playing;
+  std::vector<double> idle, playing, starts;
   for (auto _ : state) {
     for (int frame = 0; frame < 60; ++frame) idle.push_back(stepMilliseconds());
+    const Clock::time_point tap = Clock::now();
     page->showModel();
+    starts.push_back(std::chrono::duration<double, std::milli>(Clock::now() - tap).count());
     while (page->modelPlayer()->isPlaying()) playing.push_back(stepMilliseconds());
     page->showModel();  // hides the guide the model ended on
   }
@@ -70,6 +72,8 @@ void BM_ModelFrames(benchmark::State& state) {
   state.counters["playing_median_ms"] = median(playing);
   state.counters["playing_longest_ms"] = *std::max_element(playing.begin(), playing.end());
   state.counters["playing_over_idle_ms"] = median(playing) - median(idle);
+  // The tap itself: the character's lines laid out, its target made, its discs cut from the guide.
+  state.counters["start_longest_ms"] = *std::max_element(starts.begin(), starts.end());
   state.counters["frames_played"] =
       static_cast<double>(playing.size()) / static_cast<double>(state.iterations());
   close(session);
