@@ -62,8 +62,6 @@ void ModelPlayer::play(int character, std::function<void()> finished) {
 }
 
 void ModelPlayer::makeTarget() {
-  if (ink_) removeChild(ink_, true);
-  ink_ = nullptr;
   engine::Vec2 low = strokes_.front().points.front(), high = low;
   for (const PageStroke& stroke : strokes_)
     for (engine::Vec2 p : stroke.points) {
@@ -112,7 +110,9 @@ void ModelPlayer::finish(bool tell) {
   playing_ = false;
   unscheduleUpdate();
   setVisible(false);
-  if (ink_) ink_->clear({0, 0, 0, 0});
+  // The model's picture is as large as the character: not kept between plays.
+  if (ink_) removeChild(ink_, true);
+  ink_ = nullptr;
   for (engine::Sprite* disc : discs_) disc->setVisible(false);
   std::function<void()> finished = std::move(finished_);
   finished_ = nullptr;
