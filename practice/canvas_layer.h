@@ -96,6 +96,7 @@ class CanvasLayer : public engine::Layer {
   engine::Ptr<engine::Menu> guideMenu_;
   engine::Sprite* modelImg_ = nullptr;
   engine::Sprite* thumbImg_ = nullptr;
+  float thumbSide_ = 0;
   engine::RenderTarget* inkTarget_ = nullptr;
   engine::Sprite* guideImg_ = nullptr;
   engine::Ptr<AppData> appData_;

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/render/image_cache.h"
+#include "engine/core/director.h"
+#include "engine/platform/files.h"
+#include "engine/render/image.h"
 
 namespace {
 
@@ -46,9 +48,10 @@ engine::Image discOf(const engine::Image& guide, engine::Vec2 centre, float radi
 
 GuideDiscs guideDiscsOf(int character, const ModelStrokes& model, const PageGeometry& geometry) {
   GuideDiscs discs;
-  engine::Texture* guide = engine::ImageCache::instance().load(guideName(character));
-  if (!guide || guide->contentSize().width <= 0) return discs;
-  const engine::Image& picture = guide->image();
+  // Read from its file, not through the cache: the cached picture may have let
+  // its pixels go, and reading them back into it would hold them past the cache's budget.
+  const engine::Image picture =
+      engine::decodeImageFile(engine::Files::instance().fullPath(guideName(character)));
   if (picture.empty()) return discs;
   const float pixelsPerUnit = static_cast<float>(picture.width) / kGuideUnitsAcross;
   const float radius = model.discRadius * pixelsPerUnit + kRingPixels;
@@ -58,6 +61,9 @@ GuideDiscs guideDiscsOf(int character, const ModelStrokes& model, const PageGeom
     discs.textures.emplace_back(engine::Texture::create(discOf(picture, centre, radius)));
   }
   const float gridAcross = geometry.gridPoint(kGuideUnitsAcross, 0).x - geometry.gridPoint(0, 0).x;
-  discs.scale = gridAcross / guide->contentSize().width;
+  // Shown as the guide sprite shows its picture: at the content scale factor.
+  const float guideWidth =
+      static_cast<float>(picture.width) / engine::Director::instance().contentScaleFactor();
+  discs.scale = gridAcross / guideWidth;
   return discs;
 }

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/image_cache.h"
+#include "engine/platform/files.h"
+#include "engine/render/image.h"
 #include "engine/render/texture.h"
 #include "practice/guide_discs.h"
 
@@ -11,9 +12,8 @@ namespace {
 
 // The brush picture in white, so that the node's colour tints it.
 engine::Sprite* whiteBrush() {
-  engine::Texture* black = engine::ImageCache::instance().load("black.png");
-  if (!black || black->image().empty()) return nullptr;
-  engine::Image white = black->image();
+  engine::Image white = engine::decodeImageFile(engine::Files::instance().fullPath("black.png"));
+  if (white.empty()) return nullptr;
   for (std::size_t k = 0; k < white.pixels.size(); k += 4)
     white.pixels[k] = white.pixels[k + 1] = white.pixels[k + 2] = 255;
   return engine::Sprite::createWithTexture(engine::Texture::create(std::move(white)));

@@ -12,7 +12,7 @@
 class ModelTimeline {
  public:
   // The mean length of the characters' strokes along their centre lines, grid units.
-  static constexpr double kAverageStrokeLength = 235;
+  static constexpr double kAverageStrokeLength = 237;
   static constexpr double kAverageStrokeSeconds = 0.7;
   static constexpr double kPauseSeconds = 0.25;
 

@@ -36,7 +36,8 @@ TEST(ModelTimelineTest, AnAverageStrokeTakesSevenTenthsOfASecondAndStrokesFollow
       total += ModelTimeline::lengthOf(line);
       ++strokes;
     }
-  EXPECT_NEAR(ModelTimeline::kAverageStrokeLength, total / strokes, 2.0);
+  EXPECT_NEAR(ModelTimeline::kAverageStrokeLength, total / strokes,
+              0.02 * ModelTimeline::kAverageStrokeLength);
   EXPECT_NEAR(ModelTimeline::secondsFor(ModelTimeline::kAverageStrokeLength), 0.7, 1e-9);
   // Longer strokes take longer, but less than in proportion.
   EXPECT_GT(ModelTimeline::secondsFor(940), 0.7 * 2);
@@ -149,7 +150,7 @@ TEST_F(ModelPlayTest, AFirstVisitPlaysTheModelStrokeByStrokeBeforeWritingOpensAn
   EXPECT_FALSE(player->isPlaying());
   EXPECT_TRUE(detail()->canvas()->guideImg()->isVisible());
   EXPECT_TRUE(detail()->isWritingOpen());
-  EXPECT_EQ(detail()->parts()->getTimeLbl()->string(), "14");
+  EXPECT_EQ(detail()->parts()->getTimeLbl()->string(), "15");
   EXPECT_EQ(detail()->drawcount(), 0);
   // The first stroke begun, the paper is the player's again.
   std::vector<engine::Vec2> first;

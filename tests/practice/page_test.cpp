@@ -51,15 +51,19 @@ std::vector<engine::Vec2> alongLine(const Detail& page, int stroke, engine::Vec2
 
 using PageFlowTest = PracticeTest;
 
-TEST_F(PageFlowTest, CountdownStartsOneSecondAfterTheLoadAndDoesNotStopTheAttempt) {
+TEST_F(PageFlowTest, CountdownStartsOneSecondAfterWritingOpensAndDoesNotStopTheAttempt) {
   open(kStandard.width, kStandard.height, kHiraganaA);
   EXPECT_TRUE(detail()->isBusy());
-  advance(0.3 + 1.0 + 1 / 60.0);  // load, then timeSet: on a first visit the model plays
+  advance(0.3 + 0.5 + 1 / 60.0);  // load, the slide, then timeSet: on a first visit the model plays
   EXPECT_FALSE(detail()->isBusy());
   EXPECT_TRUE(detail()->canvas()->getCanvasLock());
-  tapPaper();  // the model skipped: writing opens, with the first countdown step
+  advance(0.5);
+  EXPECT_EQ(detail()->timeLeft(), 15) << "no countdown while the model plays";
+  tapPaper();  // the model skipped: writing opens
   EXPECT_FALSE(detail()->canvas()->getCanvasLock());
-  EXPECT_EQ(detail()->parts()->getTimeLbl()->string(), "14");  // あ: three strokes, 15 s
+  EXPECT_EQ(detail()->parts()->getTimeLbl()->string(), "15");  // あ: three strokes, 15 s
+  advance(1.0);
+  EXPECT_EQ(detail()->parts()->getTimeLbl()->string(), "14");
   advance(14);
   EXPECT_EQ(detail()->parts()->getTimeLbl()->string(), "0");
   EXPECT_EQ(detail()->timeLeft(), 0);
@@ -145,8 +149,8 @@ TEST_F(PageFlowTest, RetryCountsTowardsTheInterstitial) {
   };
   const Case cases[] = {
       {17, 18, {}},
-      {18, 19, {"prepare interstitial"}},
-      {19, 0, {"show interstitial"}},
+      {18, 19, {"prepare true"}},
+      {19, 0, {"show true"}},
       {20, 21, {}},
   };
   for (const Case& c : cases) {
