@@ -164,8 +164,9 @@ class AdviceScreensTest : public PracticeTest, public ::testing::WithParamInterf
       EXPECT_FALSE(plate.overlaps(worldBox(part))) << state << " covers a part of the strip";
     }
     EXPECT_GT(drawn, 0) << state;
-    const Box screen{0, 0, engine::Director::instance().visibleSize().width,
-                     engine::Director::instance().visibleSize().height};
+    const engine::Vec2 origin = engine::Director::instance().visibleOrigin();
+    const engine::Size visible = engine::Director::instance().visibleSize();
+    const Box screen{origin.x, origin.y, origin.x + visible.width, origin.y + visible.height};
     EXPECT_GE(plate.left, screen.left);
     EXPECT_LE(plate.right, screen.right);
     EXPECT_GE(plate.bottom, screen.bottom);
@@ -232,7 +233,8 @@ TEST_P(AdviceScreensTest, AWrongAttemptAndARightOneLeaveStampScoreAndStripInSigh
 
 INSTANTIATE_TEST_SUITE_P(Screens, AdviceScreensTest,
                          ::testing::Values(Screen{640, 960}, Screen{540, 960}, Screen{1080, 1920},
-                                           Screen{1536, 2048}, Screen{1000, 1000}),
+                                           Screen{1536, 2048}, Screen{1000, 1000}, Screen{1080, 2400},
+                                           Screen{1280, 800}),
                          [](const auto& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
