@@ -67,7 +67,7 @@ desktop-bench: build
 # Every parser of outside input under libFuzzer with the address and
 # undefined-behaviour sanitizers, all targets side by side, FUZZ_SECONDS each.
 FUZZ_SECONDS ?= 180
-FUZZ_TARGETS = strings particles script picture store
+FUZZ_TARGETS = strings particles script picture store strokes
 fuzz:
 	./scripts/install-deps --tools
 	cmake -S . -B build-fuzz -G Ninja -DTENARAI_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -22,6 +22,7 @@ enum class Key {
   Check,
   Verdict,
   AttemptTime,
+  Strokes,
   MenuVisits,
   Retries,
   LeftByBack,
@@ -56,7 +57,7 @@ struct KeyPattern {
   Scope scope;
 };
 
-inline constexpr std::array<KeyPattern, 17> kPatterns = {{
+inline constexpr std::array<KeyPattern, 18> kPatterns = {{
     {Key::Player, "Player", {}, 0, ValueType::Integer, Scope::Game},
     {Key::Character, "levelsetNm", {}, 0, ValueType::Integer, Scope::Game},
     {Key::AttemptCount,
@@ -115,6 +116,13 @@ inline constexpr std::array<KeyPattern, 17> kPatterns = {{
      3,
      ValueType::Integer,
      Scope::PlayerRecord},
+    // The touches of an attempt, as stroke_record encodes them.
+    {Key::Strokes,
+     "strokes%d_%d_%d",
+     {Argument::Player, Argument::Character, Argument::Attempt},
+     3,
+     ValueType::Text,
+     Scope::PlayerRecord},
     {Key::MenuVisits, "inter", {}, 0, ValueType::Integer, Scope::Game},
     {Key::Retries, "InterCount", {}, 0, ValueType::Integer, Scope::Game},
     {Key::LeftByBack, "back", {}, 0, ValueType::Integer, Scope::Game},
@@ -162,6 +170,9 @@ inline std::string verdict(int player, int character, int attempt) {
 }
 inline std::string attemptTime(int player, int character, int attempt) {
   return format(Key::AttemptTime, {player, character, attempt});
+}
+inline std::string strokes(int player, int character, int attempt) {
+  return format(Key::Strokes, {player, character, attempt});
 }
 inline std::string menuVisits() { return format(Key::MenuVisits); }
 inline std::string retries() { return format(Key::Retries); }

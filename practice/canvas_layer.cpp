@@ -163,6 +163,10 @@ void CanvasLayer::hideGuide() {
 }
 
 void CanvasLayer::guideNavi(engine::MenuItem*) {
+  if (guideButtonHandler_) {
+    guideButtonHandler_();
+    return;
+  }
   if (guideImg_->isVisible()) {
     hideGuide();
     hideCheck();
@@ -182,9 +186,12 @@ void CanvasLayer::touchFinished(const engine::Touch& touch) {
 }
 
 void CanvasLayer::touchMoved(const engine::Touch& touch) {
-  if (touch.id != inkingTouch_ || !dataSet_ || canvasLock_ || !inkTarget_ || !brush_) return;
-  const engine::Vec2 a = convertToNodeSpace(touch.location);
-  const engine::Vec2 b = convertToNodeSpace(touch.previousLocation);
+  if (touch.id != inkingTouch_ || !dataSet_ || canvasLock_) return;
+  inkLine(convertToNodeSpace(touch.location), convertToNodeSpace(touch.previousLocation));
+}
+
+void CanvasLayer::inkLine(engine::Vec2 a, engine::Vec2 b) {
+  if (!inkTarget_ || !brush_) return;
   const engine::Vec2 corner = geometry_.inkTargetCorner();
   const float d = a.distance(b);
   inkTarget_->begin();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "chardata/app_data.h"
@@ -49,10 +50,16 @@ class CanvasLayer : public engine::Layer {
   void showGuide();
   void hideGuide();
   void guideNavi(engine::MenuItem* sender);
+  // The page takes the guide button's taps (to play the model) instead of the plain toggle.
+  void setGuideButtonHandler(std::function<void()> handler) { guideButtonHandler_ = std::move(handler); }
   void loadDataSet(bool flag) { dataSet_ = flag; }
   // The miss label hangs below the paper; where whatever stands below reaches
   // higher than `y`, the label rises onto the paper's lower margin to stay in sight.
   void keepMissLabelAbove(float y);
+
+  // Lays ink from page point `a` back toward `b` as a move of the finger does,
+  // `b` itself left for the move before.
+  void inkLine(engine::Vec2 a, engine::Vec2 b);
 
   // Fresh, empty ink.
   void clearCanvas();
@@ -97,6 +104,7 @@ class CanvasLayer : public engine::Layer {
   int checkCount_ = 0;
   std::shared_ptr<const PracticeSession> session_;
   bool dataSet_ = false;
+  std::function<void()> guideButtonHandler_;
 
   engine::Ptr<engine::Sprite> brush_;
   engine::Ptr<engine::TouchListener> touchListener_;

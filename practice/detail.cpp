@@ -2,6 +2,7 @@
 #include "app/records.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 
@@ -45,6 +46,13 @@ std::string formatted(const char* pattern, int a, int b) {
   char text[64];
   std::snprintf(text, sizeof text, pattern, a, b);
   return text;
+}
+
+// Anywhere on the paper frame, its margin included.
+bool onPaper(const PageGeometry& geometry, engine::Vec2 location) {
+  const engine::Vec2 centre = geometry.paperCentre();
+  return std::abs(location.x - centre.x) <= geometry.frameSize.width / 2 &&
+         std::abs(location.y - centre.y) <= geometry.frameSize.height / 2;
 }
 
 }  // namespace
@@ -94,6 +102,12 @@ bool Detail::init() {
   canvas_->setContentSize(geometry_.frameSize);
   canvas_->setPosition(-kPageOff, 0);
   addChild(canvas_, 0);
+  // Over the ink and the marks, under the stored attempt's picture and the miss label.
+  modelPlayer_ = ModelPlayer::create(geometry_);
+  canvas_->addChild(modelPlayer_, 5);
+  startMarker_ = StartMarker::create(geometry_);
+  canvas_->addChild(startMarker_, 5);
+  canvas_->setGuideButtonHandler([this] { showModel(); });
 
   selectedArchive_ = 0;
   touchListener_ = engine::TouchListener::create();
@@ -134,6 +148,8 @@ void Detail::resetPage(int character, float targetX) {
   session_->openCharacter(character);
   busy_ = true;
   viewingArchive_ = false;
+  modelPlayer_->stop();
+  untouchedReported_.clear();
 
   canvas_->clearCheck();
   clearObject(kStripTag);
@@ -155,6 +171,7 @@ void Detail::resetPage(int character, float targetX) {
   updateArchive();
 
   canvas_->load();
+  startMarker_->load(cumoji());
   parts_->playSound("page.mp3");
   canvas_->stopAllActions();
   canvas_->runAction(engine::MoveTo::create(0.3f, {targetX, 0}));
@@ -174,11 +191,17 @@ void Detail::resetAttempt() {
   goodPoints_ = 0;
   score_ = 0;
   isLoadData_ = false;
+  writingOpen_ = false;
+  attemptStart_ = -1;
   judgements_.clear();
   advice_.reset();
 }
 
 void Detail::clearResult() {
+  modelPlayer_->stop();
+  startMarker_->hide();
+  unschedule("replay");
+  replay_.reset();
   canvas_->getGuideMenu()->setVisible(false);
   canvas_->hideGuide();
   canvas_->hideCheck();
@@ -207,6 +230,40 @@ void Detail::load(float) {
   if (selectedArchive_ == 0) selectedArchive_ = 1;
   score_ = session_->storedScore(selectedArchive_);
   readStoredAdvice(selectedArchive_);
+  // The touches are read only now, when the attempt is looked at, never when the strip is built.
+  std::optional<TimedStrokes> strokes = stroke_record::decode(session_->storedTouches(selectedArchive_));
+  if (!strokes) {
+    if (untouchedReported_.insert(selectedArchive_).second)
+      engine::log(
+          "practice: attempt %d of character %d has no stored touches to replay; its picture is shown",
+          selectedArchive_, cumoji());
+    showStoredAttempt();
+    return;
+  }
+  replay_.emplace(std::move(*strokes));
+  // Replayed once the paper has slid in and rests.
+  scheduleOnce(
+      [this](float) {
+        replayStart_ = engine::Director::instance().scheduler().time();
+        schedule([this](float) { replayStep(); }, 0, "replay");
+      },
+      kSlideSeconds, "replay");
+}
+
+void Detail::replayStep() {
+  if (!replay_) return;
+  const double seconds = engine::Director::instance().scheduler().time() - replayStart_;
+  const auto ink = [this](const TimedPoint& p) { return geometry_.gridPoint(p.x, p.y); };
+  for (const AttemptReplay::Segment& segment : replay_->advanceTo(seconds))
+    canvas_->inkLine(ink(segment.to), ink(segment.from));
+  if (!replay_->done()) return;
+  unschedule("replay");
+  replay_.reset();
+  showStoredAttempt();
+}
+
+// The attempt as it was judged: its picture, stamp, score, guide and marks, and what the judge said of it.
+void Detail::showStoredAttempt() {
   canvas_->setArchiveNum(selectedArchive_);
   canvas_->loadArchive();
   const ScreenFit& fit = geometry_.fit;
@@ -220,17 +277,92 @@ void Detail::load(float) {
 }
 
 void Detail::timeSet(float) {
+  busy_ = false;
+  canvas_->getGuideMenu()->setVisible(true);
+  // A first visit shows the model once before the player writes.
+  if (attemptCount() == 0 && modelShownFor_ != cumoji()) {
+    modelShownFor_ = cumoji();
+    // The countdown starts once the model has played.
+    unschedule("timeUpdate");
+    modelPlayer_->play(cumoji(), [this] {
+      modelPlayed();
+      openWriting();
+      schedule([this](float dt) { timeUpdate(dt); }, 1.0f, "timeUpdate");
+    });
+    return;
+  }
+  openWriting();
+}
+
+void Detail::openWriting() {
   timeLeft_ = kSecondsPerStroke * strokeCount();
   parts_->getTimeLbl()->setString(formatted("%d", timeLeft_));
   parts_->setCountVisible(true);
   busy_ = false;
+  writingOpen_ = true;
   canvas_->setCanvasLock(false);
+  showStartMarker();
 }
 
 void Detail::timeUpdate(float) {
   timeLeft_ -= 1;
   parts_->getTimeLbl()->setString(formatted("%d", timeLeft_));
-  if (timeLeft_ <= 0) unschedule("timeUpdate");
+  if (timeLeft_ > 0) return;
+  unschedule("timeUpdate");
+  startMarker_->hide();
+}
+
+void Detail::showModel() {
+  if (busy_) return;
+  if (modelPlayer_->isPlaying()) {
+    modelPlayer_->skipToEnd();
+    return;
+  }
+  if (canvas_->guideImg()->isVisible()) {
+    canvas_->hideGuide();
+    canvas_->hideCheck();
+    return;
+  }
+  // Time stands still while the model plays in the middle of an attempt.
+  const bool counting = isScheduled("timeUpdate");
+  unschedule("timeUpdate");
+  startMarker_->hide();
+  modelPlayer_->play(cumoji(), [this, counting] {
+    modelPlayed();
+    if (counting) schedule([this](float dt) { timeUpdate(dt); }, 1.0f, "timeUpdate");
+    showStartMarker();
+  });
+}
+
+void Detail::modelPlayed() {
+  canvas_->showGuide();
+  if (viewingArchive_ || drawcount_ >= strokeCount()) canvas_->showCheck();
+}
+
+void Detail::showStartMarker() {
+  startMarker_->hide();
+  if (!writingOpen_ || viewingArchive_ || attemptCount() == 0 || timeLeft_ <= 0 ||
+      drawcount_ >= strokeCount())
+    return;
+  if (wrongAtLastAttempt(drawcount_)) startMarker_->show(drawcount_);
+}
+
+// By what the judge said of the stroke last time, or where no verdicts were
+// stored (attempts from before strokes were judged one by one), by its missed start.
+bool Detail::wrongAtLastAttempt(int stroke) const {
+  const int last = attemptCount();
+  const std::string stored = session_->storedVerdicts(last);
+  if (!stored.empty()) {
+    const auto verdicts = parseVerdicts(stored, strokeCount());
+    if (verdicts) return (*verdicts)[static_cast<std::size_t>(stroke)] != StrokeVerdict::Ok;
+  }
+  return session_->storedMiss(last, stroke, 1);
+}
+
+std::int32_t Detail::attemptMilliseconds() {
+  const double now = engine::Director::instance().scheduler().time();
+  if (attemptStart_ < 0) attemptStart_ = now;
+  return static_cast<std::int32_t>(std::lround((now - attemptStart_) * 1000));
 }
 
 void Detail::moveCanvas(float fromX) {
@@ -254,6 +386,8 @@ void Detail::retry() {
     busy_ = true;
     canvas_->setCanvasLock(true);
     viewingArchive_ = false;
+    modelPlayer_->stop();
+    startMarker_->hide();
     int retries = session_->storedRetries() + 1;
     if (retries == 20) {
       NativeLauncher::showInterAd(true);
@@ -319,13 +453,22 @@ bool Detail::touchBegan(const engine::Touch& touch) {
   isClicked(0, location);
   isLoadData_ = false;
   canvas_->loadDataSet(false);
+  // A tap on the paper while the model plays skips to its end, and traces nothing.
+  if (modelPlayer_->isPlaying()) {
+    if (onPaper(geometry_, location)) modelPlayer_->skipToEnd();
+    return true;
+  }
   // Once every stroke is judged there is no stroke left to trace.
-  if (viewingArchive_ || !isCanvasTouched(location) || busy_ || drawcount_ >= strokeCount()) return true;
+  if (viewingArchive_ || !isCanvasTouched(location) || busy_ || !writingOpen_ || drawcount_ >= strokeCount())
+    return true;
   isLoadData_ = true;
   canvas_->loadDataSet(true);
+  // The paper is the player's again once a stroke begins.
+  startMarker_->hide();
+  canvas_->hideGuide();
   const std::vector<int> points = appData_->loadPoint(cumoji(), drawcount_);
   std::copy(points.begin(), points.end(), drData_.begin());
-  session_->startStroke(geometry_.toGrid(location));
+  session_->startStroke(geometry_.toGrid(location), attemptMilliseconds());
   scoreUpdate(location, drData_[0], drData_[1]);
   return true;
 }
@@ -333,7 +476,7 @@ bool Detail::touchBegan(const engine::Touch& touch) {
 void Detail::touchMoved(const engine::Touch& touch) {
   if (!isLoadData_ || touch.id != firstTouch_) return;
   const engine::Vec2 location = convertToNodeSpace(touch.location);
-  session_->addStrokePoint(geometry_.toGrid(location));
+  session_->addStrokePoint(geometry_.toGrid(location), attemptMilliseconds());
   const float s = geometry_.fixRate();
   for (int j = 0; j < extraCount(); ++j) {
     if (session_->checkPassed(j)) continue;
@@ -351,7 +494,7 @@ void Detail::touchEnded(const engine::Touch& touch) {
   if (!isLoadData_) return;
   isLoadData_ = false;
   const engine::Vec2 location = convertToNodeSpace(touch.location);
-  session_->addStrokePoint(geometry_.toGrid(location));
+  session_->addStrokePoint(geometry_.toGrid(location), attemptMilliseconds());
   scoreUpdate(location, drData_[2], drData_[3]);
   drawcount_ += 1;
   if (drawcount_ == strokeCount()) {
@@ -361,6 +504,7 @@ void Detail::touchEnded(const engine::Touch& touch) {
   }
   const std::vector<int> points = appData_->loadPoint(cumoji(), drawcount_);
   std::copy(points.begin(), points.end(), drData_.begin());
+  showStartMarker();
 }
 
 void Detail::scoreUpdate(engine::Vec2 location, int px, int py) {
@@ -394,9 +538,11 @@ void Detail::judge() {
   std::vector<StrokeVerdict> verdicts;
   for (const StrokeJudgement& judgement : judgements_) verdicts.push_back(judgement.verdict);
   const int attempt = session_->recordAttempt(score_, verdicts);
+  writingOpen_ = false;
   canvas_->saveScreenshot(attempt);
   canvas_->setCanvasLock(true);
-  canvas_->getGuideMenu()->setVisible(true);
+  // Offered again once the result is shown and the page is no longer busy.
+  canvas_->getGuideMenu()->setVisible(false);
   canvas_->showGuide();
   canvas_->setArchiveNum(attempt);
   canvas_->showCheck();
@@ -496,6 +642,7 @@ void Detail::showScore(float) {
   showAdvice();
   busy_ = false;
   parts_->holding(false);
+  canvas_->getGuideMenu()->setVisible(true);
 }
 
 void Detail::makeScore(int digit, int index, int digits, int tag) {
@@ -519,6 +666,8 @@ void Detail::loadArchive(int attempt) {
   busy_ = true;
   viewingArchive_ = true;
   unschedule("timeUpdate");
+  modelPlayer_->stop();
+  startMarker_->hide();
   parts_->setCountVisible(false);
   canvas_->setCanvasLock(true);
   canvas_->stopAllActions();

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,15 @@
 #include "engine/core/node.h"
 #include "engine/ui/scroll_view.h"
 #include "practice/archive_scroll_layer.h"
+#include "practice/attempt_replay.h"
 #include "practice/canvas_layer.h"
 #include "practice/detail_parts.h"
+#include "practice/model_player.h"
 #include "practice/page_geometry.h"
 #include "practice/page_layout.h"
 #include "practice/practice_session.h"
 #include "practice/score_tally.h"
+#include "practice/start_marker.h"
 #include "practice/stroke_advice.h"
 #include "practice/stroke_judge.h"
 
@@ -83,6 +87,10 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   void makeArchive(float dt);
   void updateArchive();
 
+  // The model button: plays the model, skips to its end while it plays, and
+  // hides the guide while the guide is shown.
+  void showModel();
+
   // State, for the scene's own tests and the headless tools.
   int cumoji() const;
   int playerNo() const;
@@ -106,6 +114,10 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   ArchiveScrollLayer* archiveStrip() const { return archiveStrip_; }
   engine::ScrollView* archiveView() const { return archiveView_; }
   const PageGeometry& geometry() const { return geometry_; }
+  ModelPlayer* modelPlayer() const { return modelPlayer_; }
+  StartMarker* startMarker() const { return startMarker_; }
+  bool isReplaying() const { return replay_.has_value(); }
+  bool isWritingOpen() const { return writingOpen_; }
 
  private:
   int strokeCount() const;
@@ -113,6 +125,13 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   void resetAttempt();
   void clearResult();
   void restoreAfterFailure();
+  void openWriting();
+  void modelPlayed();
+  void showStartMarker();
+  bool wrongAtLastAttempt(int stroke) const;
+  std::int32_t attemptMilliseconds();
+  void showStoredAttempt();
+  void replayStep();
   // Judges every stroke written, takes back what the wrong ones earned and
   // returns the attempt's score.
   int judgeStrokesWritten(bool timeOver);
@@ -138,6 +157,17 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   int drawcount_ = 0;
   int grade_ = 3;
   int selectedArchive_ = 0;
+  ModelPlayer* modelPlayer_ = nullptr;
+  StartMarker* startMarker_ = nullptr;
+  // The character whose model last played by itself on this page.
+  int modelShownFor_ = 0;
+  bool writingOpen_ = false;
+  // Frame-loop time of the attempt's first touch; negative before it.
+  double attemptStart_ = -1;
+  std::optional<AttemptReplay> replay_;
+  double replayStart_ = 0;
+  // Stored attempts found without touches, logged once each while the page stands.
+  std::set<int> untouchedReported_;
   std::vector<StrokeJudgement> judgements_;
   std::optional<StrokeAdvice> advice_;
   bool damagedVerdictsLogged_ = false;

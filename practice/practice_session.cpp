@@ -69,6 +69,10 @@ std::string PracticeSession::storedVerdicts(int attempt) const {
   return SaveData::loadString(save_keys::verdict(player_, character_, attempt));
 }
 
+std::string PracticeSession::storedTouches(int attempt) const {
+  return SaveData::loadString(save_keys::strokes(player_, character_, attempt));
+}
+
 void PracticeSession::beginAttempt(int strokes, int checkPoints, int checkTotal) {
   clearAttempt(checkTotal);
   strokeCount_ = std::max(0, strokes);
@@ -85,6 +89,7 @@ void PracticeSession::beginAttempt(int strokes, int checkPoints, int checkTotal)
 
 void PracticeSession::clearAttempt(int checkTotal) {
   strokes_.clear();
+  times_.clear();
   tally_ = ScoreTally(checkTotal);
 }
 
@@ -116,15 +121,33 @@ int PracticeSession::checkPassedBy(int checkPoint) const {
   return checkPassedBy_[static_cast<std::size_t>(checkPoint)];
 }
 
-void PracticeSession::startStroke(engine::Vec2 gridPoint) { strokes_.push_back({gridPoint}); }
+void PracticeSession::startStroke(engine::Vec2 gridPoint, std::int32_t ms) {
+  strokes_.push_back({gridPoint});
+  times_.push_back({ms});
+}
 
-void PracticeSession::addStrokePoint(engine::Vec2 gridPoint) {
-  if (strokes_.empty()) strokes_.emplace_back();
+void PracticeSession::addStrokePoint(engine::Vec2 gridPoint, std::int32_t ms) {
+  if (strokes_.empty()) {
+    startStroke(gridPoint, ms);
+    return;
+  }
   strokes_.back().push_back(gridPoint);
+  times_.back().push_back(ms);
+}
+
+TimedStrokes PracticeSession::written() const {
+  TimedStrokes written;
+  for (std::size_t i = 0; i < strokes_.size(); ++i) {
+    TimedStroke& stroke = written.emplace_back();
+    for (std::size_t k = 0; k < strokes_[i].size(); ++k)
+      stroke.push_back({strokes_[i][k].x, strokes_[i][k].y, times_[i][k]});
+  }
+  return written;
 }
 
 void PracticeSession::abandonStroke() {
   if (!strokes_.empty()) strokes_.pop_back();
+  if (!times_.empty()) times_.pop_back();
 }
 
 void PracticeSession::setTouchStart(engine::Vec2 location) {
@@ -159,6 +182,17 @@ void PracticeSession::writeAttemptRecords(int attempt, int score,
   }
   if (!verdicts.empty())
     SaveData::saveString(save_keys::verdict(player_, character_, attempt), formatVerdicts(verdicts));
+  std::size_t points = 0;
+  for (const Stroke& stroke : strokes_) points += stroke.size();
+  if (points > stroke_record::kMaxPoints) {
+    engine::log(
+        "practice: attempt %d of character %d took %zu touch points, over the %zu kept; its touches are "
+        "not stored",
+        attempt, character_, points, stroke_record::kMaxPoints);
+    return;
+  }
+  const std::string touches = stroke_record::encode(written());
+  if (!touches.empty()) SaveData::saveString(save_keys::strokes(player_, character_, attempt), touches);
 }
 
 int PracticeSession::storedRetries() const { return SaveData::loadInt(save_keys::retries()); }

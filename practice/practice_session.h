@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "engine/base/geometry.h"
 #include "practice/score_tally.h"
+#include "practice/stroke_record.h"
 #include "practice/stroke_verdict.h"
 
 // The practice page's working state, kept in memory: whose records and which
@@ -53,6 +55,8 @@ class PracticeSession {
   // What the judge said of each stroke of a stored attempt, as stored: empty
   // for an attempt stored before strokes were judged one by one.
   std::string storedVerdicts(int attempt) const;
+  // The stored touches of an attempt, as stroke_record encodes them; empty when none were kept.
+  std::string storedTouches(int attempt) const;
 
   // A fresh attempt of `strokes` strokes and `checkPoints` check points,
   // `checkTotal` of them judged: touches, tally and flags cleared, and the
@@ -67,11 +71,14 @@ class PracticeSession {
   // The stroke (0-based) that passed the check point, or -1.
   int checkPassedBy(int checkPoint) const;
 
-  void startStroke(engine::Vec2 gridPoint);
-  void addStrokePoint(engine::Vec2 gridPoint);
+  // `ms` from the attempt's first touch, kept so the attempt can be replayed.
+  void startStroke(engine::Vec2 gridPoint, std::int32_t ms = 0);
+  void addStrokePoint(engine::Vec2 gridPoint, std::int32_t ms = 0);
   // Forgets the touches of the stroke in progress, which will be written again.
   void abandonStroke();
   const std::vector<Stroke>& strokes() const { return strokes_; }
+  // The strokes with their times, as the attempt stores them.
+  TimedStrokes written() const;
 
   ScoreTally& tally() { return tally_; }
   const ScoreTally& tally() const { return tally_; }
@@ -82,7 +89,8 @@ class PracticeSession {
 
   // Stores the judged attempt as the next attempt number in one transaction:
   // its score, the count, the best score, the time, its missed and passed
-  // points and the verdict of each stroke. Returns the attempt number.
+  // points, the verdict of each stroke and its touches (none past
+  // stroke_record's bound, which is logged). Returns the attempt number.
   int recordAttempt(int score, std::span<const StrokeVerdict> verdicts = {});
 
   // How many retries the page has counted towards the next full-screen ad.
@@ -103,6 +111,7 @@ class PracticeSession {
   std::vector<bool> checkPassed_;   // one per check point
   std::vector<int> checkPassedBy_;  // one per check point: the stroke, or -1
   std::vector<Stroke> strokes_;
+  std::vector<std::vector<std::int32_t>> times_;  // of each point of strokes_
   ScoreTally tally_{0};
   engine::Vec2 touchStart_;
 };

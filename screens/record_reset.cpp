@@ -46,6 +46,7 @@ RecordReset eraseRecords(int player) {
         clear(save_keys::attemptScore(player, character, attempt));
         clearText(save_keys::verdict(player, character, attempt));
         clear(save_keys::attemptTime(player, character, attempt));
+        clearText(save_keys::strokes(player, character, attempt));
         pictures.push_back(attemptPictureName(player, character, attempt));
         for (int stroke = 0; stroke < strokes; ++stroke)
           for (int end = 1; end <= 2; ++end) clear(save_keys::miss(player, character, stroke, end, attempt));

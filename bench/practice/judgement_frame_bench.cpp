@@ -47,7 +47,8 @@ void BM_JudgementFrames(benchmark::State& state) {
   }
   engine::HeadlessDriver& driver = *session.driver;
   const std::filesystem::path& directory = session.directory;
-  driver.wait(1.5);  // the page slides in and the attempt opens
+  driver.wait(1.5);  // the page slides in and, on this first visit, the model plays
+  runningPage()->modelPlayer()->skipToEnd();
 
   std::vector<double> idle, judging;
   for (auto _ : state) {

@@ -1,9 +1,11 @@
 // Building the practice page of a character with 0, 20 and 200 stored
 // attempts at 1080 × 1920: the time to make the page, the longest frame while
 // the strip's ink is read, and the heap and resident memory the page holds
-// once the strip has settled; and the cost of one thumbnail's ink.
+// once the strip has settled; and the cost of one thumbnail's ink. The second
+// argument stores each attempt's touches too, which the page must not read.
 //
-//   bench_practice_page_build --benchmark_filter='PracticePageBuild/200/'  (likewise /0/ and /20/)
+//   bench_practice_page_build --benchmark_filter='PracticePageBuild/200/0/'  (likewise /0/0/, /20/0/,
+//   /200/1/)
 #include <benchmark/benchmark.h>
 
 #include "bench/support/resident_memory.h"
@@ -29,6 +31,7 @@
 #include "engine/render/png_codec.h"
 #include "engine/store/key_value_store.h"
 #include "practice/archive_layer.h"
+#include "practice/stroke_record.h"
 
 namespace {
 
@@ -57,8 +60,20 @@ std::string paperPicture(int pixels) {
   return std::string(png.begin(), png.end());
 }
 
+// The touches of one attempt of three strokes of 40 points at a finger's pace, as stored.
+std::string attemptTouches() {
+  TimedStrokes strokes;
+  for (int i = 0; i < 3; ++i) {
+    TimedStroke& stroke = strokes.emplace_back();
+    for (int k = 0; k < 40; ++k)
+      stroke.push_back(
+          {100.0f + 5 * k, 120.0f + 90 * i + (k % 7), static_cast<std::int32_t>(1000 * i + 17 * k)});
+  }
+  return stroke_record::encode(strokes);
+}
+
 struct Stage {
-  explicit Stage(int attempts) {
+  explicit Stage(int attempts, bool touches = false) {
     directory = std::filesystem::temp_directory_path() / ("bench_page_build_" + std::to_string(::getpid()));
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
@@ -78,10 +93,12 @@ struct Stage {
     SaveData::saveInt(save_keys::player(), kPlayer);
     SaveData::saveInt(save_keys::character(), kCharacter);
     const std::string picture = paperPicture(520);
+    const std::string written = attemptTouches();
     {
       engine::StoreBatch batch;
       for (int attempt = 1; attempt <= attempts; ++attempt) {
         SaveData::saveInt(save_keys::attemptScore(kPlayer, kCharacter, attempt), 40 + attempt % 61);
+        if (touches) SaveData::saveString(save_keys::strokes(kPlayer, kCharacter, attempt), written);
         const std::string name = "paper" + std::to_string(kPlayer) + "_" + std::to_string(kCharacter) + "_" +
                                  std::to_string(attempt) + ".png";
         std::ofstream(directory / name, std::ios::binary) << picture;
@@ -105,7 +122,7 @@ struct Stage {
 };
 
 void BM_PracticePageBuild(benchmark::State& state) {
-  Stage stage(static_cast<int>(state.range(0)));
+  Stage stage(static_cast<int>(state.range(0)), state.range(1) != 0);
   double heapGrowth = 0, residentGrowth = 0, longestFrame = 0;
   for (auto _ : state) {
     const double heapBefore = heapMegabytes(), residentBefore = residentMegabytes();
@@ -153,9 +170,10 @@ void BM_ThumbnailInk(benchmark::State& state) {
 BENCHMARK(BM_ThumbnailInk)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_PracticePageBuild)
-    ->Arg(0)
-    ->Arg(20)
-    ->Arg(200)
+    ->Args({0, 0})
+    ->Args({20, 0})
+    ->Args({200, 0})
+    ->Args({200, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

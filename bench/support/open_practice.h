@@ -22,15 +22,15 @@ struct OpenPractice {
   std::filesystem::path directory;                 // its records, removed by the caller
 };
 
-// The game opened headless on the first player's page of あ at 1080 × 1920,
-// with its records in a fresh folder named after `name`.
-inline OpenPractice openPracticeSession(const std::string& name) {
+// The game opened headless on the first player's page of あ (or `character`) at
+// 1080 × 1920, with its records in a fresh folder named after `name`.
+inline OpenPractice openPracticeSession(const std::string& name, int character = 1) {
   const auto directory = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
   std::filesystem::remove_all(directory);
   std::filesystem::create_directories(directory);
   engine::Files::instance().setWritableDirectory(directory.string());
   engine::KeyValueStore::closeShared();
-  openPracticeFirst(1, 1);
+  openPracticeFirst(1, character);
   SaveData::saveFloat(save_keys::screenScale(), 1);
   nativeApplicationInit();
   auto driver = std::make_unique<engine::HeadlessDriver>(1080, 1920);

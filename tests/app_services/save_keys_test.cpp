@@ -29,6 +29,7 @@ TEST(SaveKeysTest, EveryPatternFormatsItsArgumentsAsDecimals) {
       {save_keys::check(-130, 51, 2, 1000), "ck-130_51_2_1000"},
       {save_keys::verdict(-130, 100, 12), "verdict-130_100_12"},
       {save_keys::attemptTime(1, 12, 3), "time1_12_3"},
+      {save_keys::strokes(-130, 87, 3), "strokes-130_87_3"},
       {save_keys::menuVisits(), "inter"},
       {save_keys::retries(), "InterCount"},
       {save_keys::leftByBack(), "back"},

@@ -119,7 +119,12 @@ TEST_P(WholeGameTest, SplashTitleMenuPracticeBackTitleSettingsResetTitle) {
   EXPECT_EQ(page->cumoji(), 1);
   EXPECT_EQ(page->playerNo(), 1);
 
-  driver_->wait(1.35);  // the page slides in and the countdown starts
+  driver_->wait(1.35);  // the page slides in and, on this first visit, the model plays
+  EXPECT_TRUE(page->modelPlayer()->isPlaying());
+  const engine::Vec2 paper = page->convertToWorldSpace(page->geometry().paperCentre());
+  touch(paper, &engine::Director::touchBegan);  // a tap on the paper skips it and writing opens
+  touch(paper, &engine::Director::touchEnded);
+  EXPECT_FALSE(page->modelPlayer()->isPlaying());
   writeAlongCentreLines(page);
   driver_->wait(1.35);  // stamp, particles, thumbnail, digits
   EXPECT_EQ(page->grade(), 1);

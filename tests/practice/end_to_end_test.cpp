@@ -47,7 +47,10 @@ TEST_P(EndToEndTest, WholeAttemptsAlongTheCentreLines) {
     SCOPED_TRACE("character " + std::to_string(character));
     openWithScale(character);
     const int strokes = static_cast<int>(chardata_test::centreLines().at(character).size());
-    advance(0.3 + 1.0 + 1 / 60.0);
+    advance(0.3 + 0.5 + 1 / 60.0);
+    ASSERT_TRUE(detail()->modelPlayer()->isPlaying());  // a first visit
+    tapPaper();
+    advance(1.0);
     EXPECT_EQ(detail()->parts()->getTimeLbl()->string(), std::to_string(5 * strokes - 1));
     takeEffects();
     writeAlongCentreLines();

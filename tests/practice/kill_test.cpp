@@ -40,6 +40,8 @@ std::string pixelOf(double qx, double qy) {
 std::string playScript() {
   std::ostringstream script;
   script << "wait 1.4\n";
+  // A tap on the paper's top margin: skips the model a first visit plays, and writes nothing.
+  script << "down " << pixelOf(240, -14) << "\nup " << pixelOf(240, -14) << '\n';
   for (int attempt = 0; attempt < 100; ++attempt) {
     for (const chardata_test::Line& line : chardata_test::centreLines().at(kCharacter)) {
       script << "down " << pixelOf(line.front().x, line.front().y) << '\n';
@@ -68,6 +70,7 @@ void expectWholeAttempts(const engine::KeyValueStore& store, std::string& failur
     };
     check(keys::attemptScore(kPlayer, kCharacter, attempt));
     check(keys::verdict(kPlayer, kCharacter, attempt));
+    check(keys::strokes(kPlayer, kCharacter, attempt));
     for (int i = 0; i < strokes; ++i)
       for (int end = 1; end <= 2; ++end) check(keys::miss(kPlayer, kCharacter, i, end, attempt));
     for (int j = 0; j < extras; ++j) check(keys::check(kPlayer, kCharacter, j, attempt));

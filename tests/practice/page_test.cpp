@@ -51,13 +51,19 @@ std::vector<engine::Vec2> alongLine(const Detail& page, int stroke, engine::Vec2
 
 using PageFlowTest = PracticeTest;
 
-TEST_F(PageFlowTest, CountdownStartsOneSecondAfterTheLoadAndDoesNotStopTheAttempt) {
+TEST_F(PageFlowTest, CountdownStartsOneSecondAfterWritingOpensAndDoesNotStopTheAttempt) {
   open(kStandard.width, kStandard.height, kHiraganaA);
   EXPECT_TRUE(detail()->isBusy());
-  advance(0.3 + 1.0 + 1 / 60.0);  // load, then timeSet and the first countdown step together
+  advance(0.3 + 0.5 + 1 / 60.0);  // load, the slide, then timeSet: on a first visit the model plays
   EXPECT_FALSE(detail()->isBusy());
+  EXPECT_TRUE(detail()->canvas()->getCanvasLock());
+  advance(0.5);
+  EXPECT_EQ(detail()->timeLeft(), 15) << "no countdown while the model plays";
+  tapPaper();  // the model skipped: writing opens
   EXPECT_FALSE(detail()->canvas()->getCanvasLock());
-  EXPECT_EQ(detail()->parts()->getTimeLbl()->string(), "14");  // あ: three strokes, 15 s
+  EXPECT_EQ(detail()->parts()->getTimeLbl()->string(), "15");  // あ: three strokes, 15 s
+  advance(1.0);
+  EXPECT_EQ(detail()->parts()->getTimeLbl()->string(), "14");
   advance(14);
   EXPECT_EQ(detail()->parts()->getTimeLbl()->string(), "0");
   EXPECT_EQ(detail()->timeLeft(), 0);
@@ -347,7 +353,7 @@ TEST_F(JudgementTest, StoresTheAttemptAndPresentsItStepByStep) {
   EXPECT_EQ(stored(keys::bestScore(1, kHiraganaKu)), 100);
   EXPECT_EQ(detail()->canvas()->getArchiveNum(), 1);
   EXPECT_TRUE(detail()->canvas()->getCanvasLock());
-  EXPECT_TRUE(detail()->canvas()->getGuideMenu()->isVisible());
+  EXPECT_FALSE(detail()->canvas()->getGuideMenu()->isVisible());  // offered once the page is not busy
   EXPECT_TRUE(detail()->canvas()->guideImg()->isVisible());
   engine::Node* stamp = detail()->childByTag(Detail::kStampTag);
   ASSERT_NE(stamp, nullptr);
@@ -367,6 +373,7 @@ TEST_F(JudgementTest, StoresTheAttemptAndPresentsItStepByStep) {
   advance(0.3);
   EXPECT_FALSE(detail()->isBusy());
   EXPECT_FALSE(detail()->parts()->isHolding());
+  EXPECT_TRUE(detail()->canvas()->getGuideMenu()->isVisible());
   EXPECT_NE(detail()->childByTag(Detail::kHundredsTag), nullptr);
   EXPECT_NE(detail()->childByTag(Detail::kTensTag), nullptr);
   EXPECT_NE(detail()->childByTag(Detail::kOnesTag), nullptr);
@@ -412,7 +419,8 @@ TEST_F(JudgementTest, DigitsShownForEachScore) {
   for (const auto& [score, tags] : cases) {
     SaveData::saveInt(keys::attemptScore(1, kHiraganaKu, 1), score);
     detail()->loadArchive(1);
-    advance(0.3 + 1.05);
+    untilReplayed();
+    advance(1.05);
     EXPECT_EQ(detail()->score(), score);
     for (int tag : {Detail::kOnesTag, Detail::kTensTag, Detail::kHundredsTag}) {
       const bool shown = std::find(tags.begin(), tags.end(), tag) != tags.end();
@@ -553,7 +561,7 @@ TEST_F(CanvasTest, InkTargetSizeFollowsTheScreenCase) {
   }
 }
 
-TEST_F(CanvasTest, GuideButtonTogglesGuideAndMarksOfTheAttempt) {
+TEST_F(CanvasTest, ModelButtonHidesTheGuideThenPlaysTheModelThatEndsOnGuideAndMarks) {
   open(kStandard.width, kStandard.height, kHiraganaA);
   untilWriting();
   CanvasLayer* canvas = detail()->canvas();
@@ -570,11 +578,20 @@ TEST_F(CanvasTest, GuideButtonTogglesGuideAndMarksOfTheAttempt) {
   };
   // The missed start, and both extra points, which no move passed.
   EXPECT_EQ(shown(), (std::vector<int>{0, 6, 7}));
+  EXPECT_FALSE(canvas->getGuideMenu()->isVisible());  // not offered while judging
+  canvas->guideNavi(nullptr);
+  EXPECT_FALSE(detail()->modelPlayer()->isPlaying());
+  untilJudged();
+  EXPECT_TRUE(canvas->getGuideMenu()->isVisible());
   canvas->guideNavi(nullptr);
   EXPECT_TRUE(shown().empty());
   EXPECT_FALSE(canvas->guideImg()->isVisible());
   EXPECT_EQ(canvas->modelImg()->opacity(), 0);
   canvas->guideNavi(nullptr);
+  EXPECT_TRUE(detail()->modelPlayer()->isPlaying());
+  EXPECT_FALSE(canvas->guideImg()->isVisible());
+  canvas->guideNavi(nullptr);  // skips to the end
+  EXPECT_FALSE(detail()->modelPlayer()->isPlaying());
   EXPECT_EQ(shown(), (std::vector<int>{0, 6, 7}));
   EXPECT_EQ(canvas->modelImg()->opacity(), 51);
 }
@@ -605,7 +622,7 @@ TEST_F(StoredAttemptTest, ATapOnAThumbnailShowsThatAttemptAndADragDoesNot) {
   up(at);
   EXPECT_TRUE(detail()->isViewingArchive());
   EXPECT_TRUE(detail()->isBusy());
-  advance(0.3 + 1 / 60.0);
+  untilReplayed();
   EXPECT_FALSE(shownPicture(*detail()).empty());
   EXPECT_NE(detail()->childByTag(Detail::kStampTag), nullptr);
   EXPECT_TRUE(detail()->canvas()->getCanvasLock());
@@ -638,7 +655,8 @@ TEST_F(StoredAttemptTest, AMissingPictureShowsThePaperWithoutInkAndSaysSoOnce) {
   });
   untilJudged();
   detail()->loadArchive(1);
-  advance(0.3 + 1.05);
+  untilReplayed();
+  advance(1.05);
   engine::setLogSink({});
   EXPECT_TRUE(detail()->isViewingArchive());
   EXPECT_EQ(detail()->canvas()->childByTag(CanvasLayer::kArchivePictureTag), nullptr);
@@ -658,7 +676,8 @@ TEST_F(StoredAttemptTest, AfterTheRecordsAreErasedANewFirstAttemptShowsItsOwnInk
     engine::Director::instance().drawScene();
     untilJudged();
     detail()->loadArchive(1);
-    advance(0.3 + 1.05);
+    untilReplayed();
+    advance(1.05);
     return shownPicture(*detail());
   };
   const engine::Image first = attempt(0);

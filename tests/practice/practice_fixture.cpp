@@ -55,6 +55,21 @@ void PracticeTest::advance(double seconds, bool draw) {
   }
 }
 
+void PracticeTest::untilWriting() {
+  advance(1.35);
+  if (detail()->modelPlayer()->isPlaying()) tapPaper();
+}
+
+void PracticeTest::untilReplayed() {
+  advance(0.3 + 1 / 60.0);
+  for (int frame = 0; frame < 300 && detail()->isReplaying(); ++frame) advance(1 / 60.0);
+}
+
+void PracticeTest::tapPaper() {
+  down(detail()->geometry().paperCentre());
+  up(detail()->geometry().paperCentre());
+}
+
 engine::Vec2 PracticeTest::pixel(engine::Vec2 design) const {
   // Page coordinates: the page is shown smaller on screens squarer than 3:4.
   const engine::Vec2 scene = detail() ? detail()->convertToWorldSpace(design) : design;

@@ -26,8 +26,13 @@ class PracticeTest : public testsupport::GameTest<> {
   Detail* detail() const;
   // Time passes in 1/60 s frames; drawn or not.
   void advance(double seconds, bool draw = false);
-  // From the page appearing to the moment tracing opens.
-  void untilWriting() { advance(1.35); }
+  // From the page appearing to the moment tracing opens. On a first visit the
+  // model plays by itself first; it is skipped, as a tap on the paper would.
+  void untilWriting();
+  // From a tap on a thumbnail until the stored attempt has been replayed and its picture is shown.
+  void untilReplayed();
+  // A tap on the paper's centre: skips the model while it plays.
+  void tapPaper();
   // From the end of the last stroke to the Judged state.
   void untilJudged() { advance(1.35); }
 

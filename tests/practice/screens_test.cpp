@@ -59,7 +59,7 @@ TEST_P(ReferenceScreensTest, EveryStateOfThePage) {
   expectLooksLike(drawFrame(), name("judged"));
 
   detail()->loadArchive(1);
-  advance(0.3 + 1.0 + 0.6);
+  advance(0.3 + 0.5 + 1.0 + 0.6);  // slid in, replayed, the digits played
   expectLooksLike(drawFrame(), name("stored_attempt"));
 
   detail()->retry();
@@ -70,6 +70,47 @@ TEST_P(ReferenceScreensTest, EveryStateOfThePage) {
   drawFrame();
   advance(2.0);
   expectLooksLike(drawFrame(), name("time_over"));
+}
+
+// The model half-way through a first visit, where a missed start is marked on the next attempt, and a
+// stored attempt half-way through its replay.
+TEST_P(ReferenceScreensTest, TheModelTheStartMarkerAndAReplay) {
+  open(GetParam().width, GetParam().height, 1, 1, [] { SaveData::saveFloat(save_keys::screenScale(), 1); });
+  advance(0.3 + 1.0);
+  ModelPlayer* model = detail()->modelPlayer();
+  ASSERT_TRUE(model->isPlaying());
+  advance(model->timeline().startOf(2) + 0.4 - model->clock());
+  expectLooksLike(drawFrame(), name("model_playing"));
+  tapPaper();
+
+  // The second stroke starts well off its mark; every stroke takes a frame a point, as a finger would.
+  const auto& lines = chardata_test::centreLines().at(1);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const float shift = i == 1 ? 80 : 0;
+    down(grid(lines[i].front().x + shift, lines[i].front().y));
+    for (std::size_t k = 1; k < lines[i].size(); ++k) {
+      advance(1 / 60.0);
+      move(grid(lines[i][k].x, lines[i][k].y));
+    }
+    up(grid(lines[i].back().x, lines[i].back().y));
+  }
+  drawFrame();
+  untilJudged();
+  advance(1.0);
+
+  detail()->retry();
+  advance(0.5);
+  untilWriting();
+  std::vector<engine::Vec2> first;
+  for (engine::Vec2 q : lines[0]) first.push_back(grid(q.x, q.y));
+  stroke(first);
+  ASSERT_EQ(detail()->startMarker()->shownStroke(), 1);
+  expectLooksLike(drawFrame(), name("start_marker"));
+
+  detail()->loadArchive(1);
+  advance(0.3 + 0.5 + 1.2);
+  ASSERT_TRUE(detail()->isReplaying());
+  expectLooksLike(drawFrame(), name("replaying"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ReferenceScreensTest,

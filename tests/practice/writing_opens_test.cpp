@@ -18,7 +18,7 @@ TEST_F(WritingOpensTest, TheCountShowsAsThePaperComesToRestAndAStrokeThenIsTaken
   open(640, 960, kHiraganaA);
   DetailParts* panel = detail()->parts();
   int frames = 0;
-  while (!panel->getTimeLbl()->isVisible() && frames < 120) {
+  while (!panel->getTimeLbl()->isVisible() && !detail()->modelPlayer()->isPlaying() && frames < 120) {
     EXPECT_FALSE(panel->captionLabel()->isVisible());
     EXPECT_TRUE(detail()->isBusy()) << "frame " << frames;
     advance(1 / 60.0);
@@ -26,6 +26,10 @@ TEST_F(WritingOpensTest, TheCountShowsAsThePaperComesToRestAndAStrokeThenIsTaken
   }
   // The load waits 0.3 s and the page slides in for 0.5 s.
   EXPECT_LE(frames, 50);
+  // On this first visit the model plays as the paper comes to rest; a tap on the paper skips it.
+  ASSERT_TRUE(detail()->modelPlayer()->isPlaying());
+  EXPECT_FALSE(panel->captionLabel()->isVisible());
+  tapPaper();
   EXPECT_TRUE(panel->captionLabel()->isVisible());
   EXPECT_EQ(panel->getTimeLbl()->string(), "15");  // あ: three strokes, five seconds each
   EXPECT_EQ(detail()->canvas()->position().x, 0) << "the paper is at rest";

@@ -28,6 +28,9 @@ namespace {
 
 class SettingTest : public ScreenTest {
  protected:
+  // One stroke of one point, as stroke_record encodes it.
+  static constexpr const char* kTouches = "aAQEAAAA";
+
   void SetUp() override {
     ScreenTest::SetUp();
     launch(640, 960);
@@ -35,7 +38,8 @@ class SettingTest : public ScreenTest {
   }
 
   // Stores `attempts` judged attempts of `player` at `character` as the
-  // practice page does, with a picture for each; returns every key written.
+  // practice page does, with a picture and touches for each; returns every
+  // number key written (the touches are texts, under save_keys::strokes).
   std::vector<std::string> seed(int player, int character, int attempts) {
     AppData* data = AppData::create();
     std::vector<std::string> keys;
@@ -54,6 +58,7 @@ class SettingTest : public ScreenTest {
         for (int end = 1; end <= 2; ++end) put(save_keys::miss(player, character, stroke, end, attempt), 1);
       for (int point = 0; point < data->addLength(character - 1); ++point)
         put(save_keys::check(player, character, point, attempt), 1);
+      SaveData::saveString(save_keys::strokes(player, character, attempt), kTouches);
       data_.write(picture(player, character, attempt), "png");
     }
     return keys;
@@ -108,7 +113,14 @@ TEST_F(SettingTest, ResettingPlayer2ErasesMinus130AndLeavesEveryOtherKey) {
   // The next attempt at the character is attempt 1 again.
   EXPECT_EQ(SaveData::loadInt(save_keys::attemptCount(-130, 12)) + 1, 1);
   EXPECT_EQ(settings->lastReset().charactersErased, 2);
-  EXPECT_EQ(settings->lastReset().keysCleared, second.size() + secondKana.size() + verdictKeys_[-130].size());
+  for (int attempt = 1; attempt <= 3; ++attempt)
+    EXPECT_EQ(SaveData::loadString(save_keys::strokes(-130, 12, attempt)), "") << attempt;
+  EXPECT_EQ(SaveData::loadString(save_keys::strokes(-130, 140, 1)), "");
+  EXPECT_EQ(SaveData::loadString(save_keys::strokes(1, 12, 2)), kTouches);
+  EXPECT_EQ(SaveData::loadString(save_keys::strokes(2, 12, 1)), kTouches);
+  // One verdict text and one touches text per erased attempt.
+  EXPECT_EQ(settings->lastReset().keysCleared,
+            second.size() + secondKana.size() + 2 * verdictKeys_[-130].size());
   EXPECT_EQ(settings->lastReset().picturesDeleted, 4u);
 }
 
