@@ -111,3 +111,39 @@ void BM_OneSaveAsTheStoreGrows(benchmark::State& state) {
 BENCHMARK(BM_OneSaveAsTheStoreGrows)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Opening a store of range(0) keys shaped like a player's records (scores and
+// miss flags of many attempts), against a fresh one (range 0): the cost the
+// game pays at start before the first screen.
+void BM_OpenStoreOfKeys(benchmark::State& state) {
+  const int keys = static_cast<int>(state.range(0));
+  const fs::path directory = fs::temp_directory_path() /
+                             ("bench_store_open_" + std::to_string(::getpid()) + "_" + std::to_string(keys));
+  fs::remove_all(directory);
+  fs::create_directories(directory);
+  const std::string path = (directory / engine::KeyValueStore::kFileName).string();
+  {
+    engine::KeyValueStore store(path);
+    engine::StoreBatch batch(store);
+    for (int i = 0; i < keys; ++i) {
+      const int attempt = i / 8 + 1, character = i % 150 + 1;
+      store.setInteger(i % 2 ? save_keys::miss(1, character, i % 5, 1, attempt)
+                             : save_keys::attemptScore(1, character, attempt),
+                       i % 101);
+    }
+  }
+  for (auto _ : state) {
+    engine::KeyValueStore store(path);
+    benchmark::DoNotOptimize(store.size());
+  }
+  state.SetLabel(std::to_string(keys) + " keys");
+  fs::remove_all(directory);
+}
+BENCHMARK(BM_OpenStoreOfKeys)
+    ->Arg(0)
+    ->Arg(182)
+    ->Arg(1000)
+    ->Arg(9000)
+    ->Arg(27000)
+    ->Arg(90000)
+    ->Unit(benchmark::kMillisecond);
