@@ -1,6 +1,7 @@
 #include "engine/store/store_file.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/platform/log.h"
@@ -16,6 +17,39 @@ constexpr int kTextRow = 3;
 constexpr int kBooleanRow = 4;
 
 constexpr int kBusyTimeoutMilliseconds = 2000;
+
+// More rows than fit a page of the smallest entries; reserving for them costs
+// a few pointers a row and spares every rehash.
+constexpr std::size_t kRowsPerPageEstimate = 64;
+
+// How many rows a load left out, and the first few keys, printable, for the log.
+struct RefusedRows {
+  static constexpr int kNamed = 3;
+  static constexpr std::size_t kNameBytes = 40;
+  int count = 0;
+  std::string names;
+
+  void add(const char* key, std::size_t bytes) {
+    if (++count > kNamed) {
+      if (count == kNamed + 1) names += ", ...";
+      return;
+    }
+    if (!names.empty()) names += ", ";
+    names += '"';
+    for (std::size_t i = 0; key && i < bytes && i < kNameBytes; ++i) {
+      const unsigned char c = static_cast<unsigned char>(key[i]);
+      if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+        names += static_cast<char>(c);
+      } else {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+        names += escaped;
+      }
+    }
+    if (bytes > kNameBytes) names += "...";
+    names += '"';
+  }
+};
 
 int rowType(StoredType type) {
   switch (type) {
@@ -124,15 +158,16 @@ std::string fileUri(const std::string& path) {
 StoreFile::~StoreFile() { close(); }
 
 StoreFile::OpenResult StoreFile::open(const std::string& path,
-                                      std::unordered_map<std::string, StoredValue>& values) {
-  const OpenResult result = openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, values);
+                                      std::unordered_map<std::string, StoredValue>& values,
+                                      const ValueCheck& check) {
+  const OpenResult result = openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, values, check);
   if (result != OpenResult::Unavailable) return result;
   const std::string writeError = lastError_;
   // A cleanly closed journal needs files beside the store that a read-only
   // directory cannot hold; as nothing can change the store there, it is read
   // as it stands.
-  if (openWith(path, SQLITE_OPEN_READONLY, values) == OpenResult::Opened ||
-      openWith(fileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, values) ==
+  if (openWith(path, SQLITE_OPEN_READONLY, values, check) == OpenResult::Opened ||
+      openWith(fileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, values, check) ==
           OpenResult::Opened) {
     readOnly_ = true;
     lastError_ = writeError;
@@ -143,17 +178,22 @@ StoreFile::OpenResult StoreFile::open(const std::string& path,
 }
 
 StoreFile::OpenResult StoreFile::openWith(const std::string& name, int flags,
-                                          std::unordered_map<std::string, StoredValue>& values) {
+                                          std::unordered_map<std::string, StoredValue>& values,
+                                          const ValueCheck& check) {
   close();
   values.clear();
-  const int code = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+  // A link is refused here as well as by the store's own check: the file
+  // could have become one in between.
+  const int code = sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (code != SQLITE_OK) {
     rememberError("open");
     close();
     return classify(code);
   }
   sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
-  const bool readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
+  // SQLite quietly opens a write-protected file read-only when asked for writing.
+  const bool readOnly = (flags & SQLITE_OPEN_READONLY) != 0 || sqlite3_db_readonly(db_, "main") == 1;
+  if (readOnly && (flags & SQLITE_OPEN_READONLY) == 0) lastError_ = "the file itself is write-protected";
   for (auto stage : {&StoreFile::check, &StoreFile::checkSchema, &StoreFile::configure}) {
     if (readOnly && stage == &StoreFile::configure) continue;
     if (const OpenResult result = (this->*stage)(); result != OpenResult::Opened) {
@@ -161,12 +201,15 @@ StoreFile::OpenResult StoreFile::openWith(const std::string& name, int flags,
       return result;
     }
   }
-  if (const OpenResult result = load(values); result != OpenResult::Opened) {
+  if (const OpenResult result = load(values, check); result != OpenResult::Opened) {
     values.clear();
     close();
     return result;
   }
-  if (readOnly) return OpenResult::Opened;
+  if (readOnly) {
+    readOnly_ = true;
+    return OpenResult::Opened;
+  }
   const bool prepared =
       sqlite3_prepare_v2(db_, "BEGIN IMMEDIATE", -1, &begin_, nullptr) == SQLITE_OK &&
       sqlite3_prepare_v2(db_, "COMMIT", -1, &commit_, nullptr) == SQLITE_OK &&
@@ -222,6 +265,7 @@ StoreFile::OpenResult StoreFile::checkSchema() {
   const int objects = sqlite3_column_int(statement, 0);
   const bool hasEntries = sqlite3_column_int(statement, 1) == 1;
   sqlite3_finalize(statement);
+  statement = nullptr;
   if (objects == 0) return OpenResult::Opened;
   if (hasEntries &&
       sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &statement, nullptr) == SQLITE_OK) {
@@ -251,24 +295,33 @@ StoreFile::OpenResult StoreFile::configure() {
   return OpenResult::Opened;
 }
 
-StoreFile::OpenResult StoreFile::load(std::unordered_map<std::string, StoredValue>& values) {
+StoreFile::OpenResult StoreFile::load(std::unordered_map<std::string, StoredValue>& values,
+                                      const ValueCheck& check) {
   sqlite3_stmt* rows = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &rows, nullptr) != SQLITE_OK) {
     rememberError("read");
     return classify(sqlite3_errcode(db_));
   }
-  int skipped = 0;
+  // Growing the table row by row rehashes every entry again and again; the
+  // file's size bounds how many rows it can hold.
+  values.reserve(static_cast<std::size_t>(pragmaNumber("PRAGMA page_count")) * kRowsPerPageEstimate);
+  RefusedRows unreadable, refused;
   int code;
   while ((code = sqlite3_step(rows)) == SQLITE_ROW) {
     StoredValue value;
     const auto* key = static_cast<const char*>(sqlite3_column_blob(rows, 0));
+    const auto keyBytes = static_cast<std::size_t>(sqlite3_column_bytes(rows, 0));
     // The empty key is never written; a row under it is not one of ours.
-    if (!key || sqlite3_column_bytes(rows, 0) == 0 || !readValue(rows, value)) {
-      ++skipped;
+    if (!key || keyBytes == 0 || !readValue(rows, value)) {
+      unreadable.add(key, keyBytes);
       continue;
     }
-    values.insert_or_assign(std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(rows, 0))),
-                            std::move(value));
+    std::string name(key, keyBytes);
+    if (check && !check(name, value)) {
+      refused.add(key, keyBytes);
+      continue;
+    }
+    values.insert_or_assign(std::move(name), std::move(value));
   }
   if (code != SQLITE_DONE) {
     rememberError("read");
@@ -276,8 +329,22 @@ StoreFile::OpenResult StoreFile::load(std::unordered_map<std::string, StoredValu
     return classify(code) == OpenResult::Damaged ? OpenResult::Damaged : OpenResult::Unavailable;
   }
   sqlite3_finalize(rows);
-  if (skipped > 0) log("save store: %d unreadable entries skipped", skipped);
+  if (unreadable.count > 0)
+    log("save store: %d unreadable entries skipped (%s)", unreadable.count, unreadable.names.c_str());
+  if (refused.count > 0)
+    log("save store: %d values no save could have written read as absent (%s)", refused.count,
+        refused.names.c_str());
   return OpenResult::Opened;
+}
+
+sqlite3_int64 StoreFile::pragmaNumber(const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_int64 number = 0;
+  if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW)
+    number = sqlite3_column_int64(statement, 0);
+  sqlite3_finalize(statement);
+  return number;
 }
 
 bool StoreFile::write(const std::vector<std::pair<const std::string*, const StoredValue*>>& entries) {

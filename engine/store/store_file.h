@@ -29,7 +29,9 @@ class StoreFile {
   //
   // A file that cannot be opened for writing (read-only medium or directory) is
   // opened read-only: its values are loaded and every write fails.
-  OpenResult open(const std::string& path, std::unordered_map<std::string, StoredValue>& values);
+  // A row `check` refuses is left out as if it were unreadable.
+  OpenResult open(const std::string& path, std::unordered_map<std::string, StoredValue>& values,
+                  const ValueCheck& check = {});
   void close();
   bool isOpen() const { return db_ != nullptr; }
   bool isReadOnly() const { return readOnly_; }
@@ -45,11 +47,12 @@ class StoreFile {
 
  private:
   OpenResult openWith(const std::string& name, int flags,
-                      std::unordered_map<std::string, StoredValue>& values);
+                      std::unordered_map<std::string, StoredValue>& values, const ValueCheck& check);
   OpenResult check();
   OpenResult checkSchema();
   OpenResult configure();
-  OpenResult load(std::unordered_map<std::string, StoredValue>& values);
+  OpenResult load(std::unordered_map<std::string, StoredValue>& values, const ValueCheck& check);
+  sqlite3_int64 pragmaNumber(const char* sql);
   bool exec(const char* sql);
   void rollback();
   bool step(sqlite3_stmt* statement);
