@@ -12,6 +12,7 @@
 #include "engine/platform/files.h"
 #include "engine/runner/desktop_runner.h"
 #include "engine/runner/headless_driver.h"
+#include "engine/store/key_value_store.h"
 
 namespace {
 
@@ -21,8 +22,10 @@ namespace {
 bool claimDataDirectory(engine::DirectoryLock& lock) {
   engine::Files& files = engine::Files::instance();
   std::string why;
-  const auto state = files.checkWritableDirectory(why);
+  auto state = files.checkWritableDirectory(why);
   const std::string directory = files.writableDirectory();
+  if (state != engine::Files::DirectoryState::Unusable && !engine::KeyValueStore::fitsIn(directory, why))
+    state = engine::Files::DirectoryState::Unusable;
   if (state == engine::Files::DirectoryState::Unusable) {
     std::fprintf(stderr, "tenarai: data directory %s is unusable: %s\n", directory.c_str(), why.c_str());
     return false;
@@ -66,8 +69,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (!claimDataDirectory(lock)) return 2;
-    if (options->practiceCharacter != 0) openPracticeFirst(options->player, options->practiceCharacter);
     nativeApplicationInit();
+    if (options->practiceCharacter != 0) openPracticeFirst(options->player, options->practiceCharacter);
     return engine::runInWindow(*gameApp(), {"Tenarai", options->width, options->height});
   }
 
@@ -84,9 +87,8 @@ int main(int argc, char** argv) {
   if (!claimDataDirectory(lock)) return 2;
   std::error_code ignored;
   std::filesystem::create_directories(options->outputDirectory, ignored);
-  if (options->practiceCharacter != 0) openPracticeFirst(options->player, options->practiceCharacter);
-
   nativeApplicationInit();
+  if (options->practiceCharacter != 0) openPracticeFirst(options->player, options->practiceCharacter);
   engine::HeadlessDriver driver(options->width, options->height);
   if (!driver.launch(*gameApp())) {
     std::fprintf(stderr, "tenarai: the game did not start\n");

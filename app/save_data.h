@@ -17,6 +17,10 @@ class SaveData {
   static void saveFloat(const std::string& key, float value);
   static void saveString(const std::string& key, const std::string& value);
   static void saveBool(const std::string& key, bool value);
+  // For a value that matters only while the game runs (where a touch began):
+  // read back at once, but written to the file with the next save, with no
+  // sync of its own.
+  static void saveFloatWithNextSave(const std::string& key, float value);
 
   static std::int32_t loadInt(const std::string& key);
   static float loadFloat(const std::string& key);

@@ -13,6 +13,7 @@
 #include "engine/core/action.h"
 #include "engine/core/director.h"
 #include "engine/fx/particle_emitter.h"
+#include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/sprite/animate.h"
 #include "engine/sprite/sprite.h"
@@ -280,8 +281,8 @@ void Detail::clearCanvas() {
 
 bool Detail::isClicked(int mode, engine::Vec2 location) {
   if (mode == 0) {
-    SaveData::saveFloat(save_keys::touchStartX(), location.x);
-    SaveData::saveFloat(save_keys::touchStartY(), location.y);
+    SaveData::saveFloatWithNextSave(save_keys::touchStartX(), location.x);
+    SaveData::saveFloatWithNextSave(save_keys::touchStartY(), location.y);
     return false;
   }
   const engine::Vec2 start{SaveData::loadFloat(save_keys::touchStartX()),
@@ -377,7 +378,8 @@ void Detail::judge() {
   }
   score_ = tally_.finalScore(timeOver, goodPoints_);
   {
-    // The attempt's records land together or not at all.
+    // The attempt's records land together or not at all, and only once its
+    // picture is on disk: no kill can leave a stored attempt without it.
     engine::StoreBatch batch;
     attemptCount_ += 1;
     SaveData::saveInt(save_keys::attemptScore(playerNo_, cumoji_, attemptCount_), score_);
@@ -385,8 +387,10 @@ void Detail::judge() {
     const std::string best = save_keys::bestScore(playerNo_, cumoji_);
     if (score_ > SaveData::loadInt(best)) SaveData::saveInt(best, score_);
     saveCheckPoints();
+    canvas_->saveScreenshot(attemptCount_);
+    batch.landAfter(engine::Files::instance().writableDirectory() +
+                    attemptPictureName(playerNo_, cumoji_, attemptCount_));
   }
-  canvas_->saveScreenshot(attemptCount_);
   canvas_->setCanvasLock(true);
   canvas_->getGuideMenu()->setVisible(true);
   canvas_->showGuide();

@@ -116,9 +116,24 @@ void Setting::result() {
   const int player = selectedPlayer == kSecondPlayerShown ? kSecondPlayer : selectedPlayer;
   try {
     lastResetDone = eraseRecords(player);
+    if (!lastResetDone.saved) sayNotSaved();
   } catch (const std::exception& failure) {
     engine::log("settings: erasing the records of player %d stopped: %s", player, failure.what());
   }
+}
+
+// Said on the screen, as the records stay and the player would think them gone.
+void Setting::sayNotSaved() {
+  if (childByTag(kNotSavedTag)) return;
+  const bool japanese = std::string(LocalizedString("language", "")).find("ja") != std::string::npos;
+  const ScreenFit screen = ScreenFit::current();
+  engine::Label* label = whiteText(japanese ? "記録を保存できないため、消せませんでした"
+                                            : "The records could not be saved: nothing was erased",
+                                   22 * fixRate, engine::HAlign::Left);
+  label->setAnchorPoint({0, 0.5f});
+  label->setPosition(screen.visibleOrigin.x + 15 * fixRate,
+                     screen.visibleOrigin.y + screen.visibleSize.height - 250 * screenScale);
+  addChild(label, 1, kNotSavedTag);
 }
 
 void Setting::back(engine::MenuItem*) {

@@ -30,6 +30,9 @@ class Setting : public engine::Layer, public ModalLayerDelegate {
  private:
   engine::MenuItemLabel* makeButton(int x, int y, const std::string& text, float fontSize, int tag);
   ModalLayer* openQuestion() const;
+  void sayNotSaved();
+
+  static constexpr int kNotSavedTag = 200;
 
   float screenScale = 0;
   float fixRate = 1;
