@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/save_data.h"
@@ -133,8 +134,12 @@ void BM_OpenStoreOfKeys(benchmark::State& state) {
     }
   }
   for (auto _ : state) {
-    engine::KeyValueStore store(path);
-    benchmark::DoNotOptimize(store.size());
+    auto store = std::make_unique<engine::KeyValueStore>(path);
+    benchmark::DoNotOptimize(store->size());
+    // Closing happens at exit, not at start.
+    state.PauseTiming();
+    store.reset();
+    state.ResumeTiming();
   }
   state.SetLabel(std::to_string(keys) + " keys");
   fs::remove_all(directory);

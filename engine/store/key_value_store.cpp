@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -46,6 +47,24 @@ const char* kindOf(mode_t mode) {
   return "not a plain file";
 }
 
+// A key as a log line can show it: bytes outside printable ASCII escaped, long ones cut.
+std::string printable(const std::string& key) {
+  constexpr std::size_t kShown = 64;
+  std::string shown;
+  for (std::size_t i = 0; i < key.size() && i < kShown; ++i) {
+    const auto c = static_cast<unsigned char>(key[i]);
+    if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+      shown += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      shown += escaped;
+    }
+  }
+  if (key.size() > kShown) shown += "...";
+  return shown;
+}
+
 std::string someKeys(const std::unordered_set<std::string>& keys) {
   std::string named;
   std::size_t count = 0;
@@ -55,7 +74,7 @@ std::string someKeys(const std::unordered_set<std::string>& keys) {
       break;
     }
     if (!named.empty()) named += ", ";
-    named += '"' + key.substr(0, 64) + '"';
+    named += '"' + printable(key) + '"';
   }
   return named;
 }
@@ -100,7 +119,7 @@ bool KeyValueStore::open(const std::string& path) {
     writeFailureReported_ = true;
     return false;
   }
-  StoreFile::OpenResult result = file_.open(path, values_, check_);
+  StoreFile::OpenResult result = file_.open(path);
   if (result == StoreFile::OpenResult::Damaged) {
     const std::string reason = file_.lastError();
     std::string error;
@@ -114,7 +133,7 @@ bool KeyValueStore::open(const std::string& path) {
     log("save store: %s was damaged (%s); kept as %s, starting a fresh store", path.c_str(), reason.c_str(),
         aside.c_str());
     setAsideAs_ = aside;
-    result = file_.open(path, values_, check_);
+    result = file_.open(path);
   }
   if (result != StoreFile::OpenResult::Opened) {
     log("save store: cannot open %s (%s); values are kept in memory only", path.c_str(),
@@ -123,8 +142,8 @@ bool KeyValueStore::open(const std::string& path) {
     return false;
   }
   if (file_.isReadOnly()) {
-    log("save store: %s can only be read (%s); its %zu values are answered, but saves will not last",
-        path.c_str(), file_.lastError().c_str(), values_.size());
+    log("save store: %s can only be read (%s); its values are answered, but saves will not last",
+        path.c_str(), file_.lastError().c_str());
     writeFailureReported_ = true;
   }
   return true;
@@ -175,6 +194,7 @@ void KeyValueStore::close() {
   values_.clear();
   unsaved_.clear();
   typeMismatchReported_.clear();
+  unusableReported_ = 0;
   writeFailureReported_ = false;
   batchAwaits_.clear();
 }
@@ -201,14 +221,64 @@ std::string KeyValueStore::getText(const std::string& key) const {
 }
 bool KeyValueStore::getBoolean(const std::string& key) const { return get<bool>(key, StoredType::Boolean); }
 
+const StoredValue* KeyValueStore::find(const std::string& key) const {
+  auto found = values_.find(key);
+  if (found == values_.end()) found = values_.emplace(key, fetch(key)).first;
+  return found->second ? &*found->second : nullptr;
+}
+
+std::optional<StoredValue> KeyValueStore::fetch(const std::string& key) const {
+  // Nothing is saved under the empty key; a row there is not one of ours.
+  if (!file_.isOpen() || key.empty()) return std::nullopt;
+  StoredValue value;
+  std::string why;
+  switch (file_.lookup(key, value, why)) {
+    case StoreFile::Lookup::Found:
+      if (!check_ || check_(key, value)) return value;
+      reportUnusable(key, "holds a value no save could have written");
+      return std::nullopt;
+    case StoreFile::Lookup::Unreadable:
+      reportUnusable(key, "is unreadable");
+      return std::nullopt;
+    case StoreFile::Lookup::Failed:
+      reportUnusable(key, ("cannot be read: " + why).c_str());
+      return std::nullopt;
+    case StoreFile::Lookup::Absent:
+      break;
+  }
+  return std::nullopt;
+}
+
+// Each such key is read once per opening; past the first few, one line says more follow.
+void KeyValueStore::reportUnusable(const std::string& key, const char* what) const {
+  if (++unusableReported_ <= kKeysNamed)
+    log("save store: the entry \"%s\" %s; it reads as absent", printable(key).c_str(), what);
+  else if (unusableReported_ == kKeysNamed + 1)
+    log("save store: more entries read as absent for the same reasons; they are not named");
+}
+
+std::size_t KeyValueStore::size() const {
+  if (!file_.isOpen()) {
+    std::size_t held = 0;
+    for (const auto& [key, value] : values_) held += value.has_value();
+    return held;
+  }
+  std::size_t count = file_.rowCount();
+  StoredValue ignored;
+  std::string why;
+  for (const std::string& key : unsaved_)
+    if (file_.lookup(key, ignored, why) == StoreFile::Lookup::Absent) ++count;
+  return count;
+}
+
 template <class T>
 T KeyValueStore::get(const std::string& key, StoredType type) const {
-  const auto found = values_.find(key);
-  if (found == values_.end()) return T{};
-  if (const T* value = std::get_if<T>(&found->second)) return *value;
+  const StoredValue* stored = find(key);
+  if (!stored) return T{};
+  if (const T* value = std::get_if<T>(stored)) return *value;
   if (typeMismatchReported_.insert(key).second)
     log("save store: \"%s\" holds a %s value and was read as %s; answering the zero %s", key.c_str(),
-        typeName(typeOf(found->second)), typeName(type), typeName(type));
+        typeName(typeOf(*stored)), typeName(type), typeName(type));
   return T{};
 }
 
@@ -231,7 +301,7 @@ bool KeyValueStore::set(const std::string& key, StoredValue value) {
 
 bool KeyValueStore::setFloatWithNextWrite(const std::string& key, float value) {
   if (key.empty()) return set(key, value);
-  values_.insert_or_assign(key, value);
+  values_.insert_or_assign(key, StoredValue(value));
   if (!unsaved_.count(key)) withNextWrite_.insert(key);
   return true;
 }
@@ -249,7 +319,7 @@ void KeyValueStore::collectDeferredFailures() {
   const std::vector<std::string> failed = deferred_->takeFailures(why);
   if (failed.empty()) return;
   for (const std::string& key : failed)
-    if (values_.count(key)) unsaved_.insert(key);
+    if (const auto entry = values_.find(key); entry != values_.end() && entry->second) unsaved_.insert(key);
   if (!writeFailureReported_)
     log("save store: cannot write %s (%s); values are kept in memory and saved with the next write that "
         "succeeds",
@@ -276,7 +346,7 @@ void KeyValueStore::writeUnsaved() {
           });
     DeferredCommits::Entries entries;
     entries.reserve(unsaved_.size());
-    for (const std::string& key : unsaved_) entries.emplace_back(key, values_.at(key));
+    for (const std::string& key : unsaved_) entries.emplace_back(key, *values_.at(key));
     deferred_->hand(waitsForFile ? batchAwaits_ : std::string(), std::move(entries));
     unsaved_.clear();
     return;
@@ -284,7 +354,7 @@ void KeyValueStore::writeUnsaved() {
   pendingWrite_.clear();
   for (const std::string& key : unsaved_) {
     const auto entry = values_.find(key);
-    pendingWrite_.emplace_back(&entry->first, &entry->second);
+    pendingWrite_.emplace_back(&entry->first, &*entry->second);
   }
   const bool written = file_.write(pendingWrite_);
   pendingWrite_.clear();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,11 +17,12 @@ namespace engine {
 
 // Persistent typed key-value store in one SQLite file.
 //
-// Every value is read into memory when the store opens, so reads never touch
-// the disk. Every write goes to the file in its own transaction before it
-// returns, unless a StoreBatch is open: then the writes land together, in one
-// transaction, when the outermost batch ends. A batch can be told to land only
-// once a file the program is writing is in place (see StoreBatch::landAfter).
+// Opening checks the file but reads no value: each key is read from the file
+// the first time it is asked for and answered from memory after that, so a
+// large store opens nearly as fast as a fresh one. Every write goes to the file in its own transaction before
+// it returns, unless a StoreBatch is open: then the writes land together, in one transaction, when the
+// outermost batch ends. A batch can be told to land only once a file the program is writing is in place (see
+// StoreBatch::landAfter).
 //
 // The store never stops the caller: a damaged file, or anything at its name
 // that is not a plain file of its own (a link, a FIFO), is moved aside and a
@@ -83,13 +85,13 @@ class KeyValueStore {
   // the file with the next write, or when the store closes.
   bool setFloatWithNextWrite(const std::string& key, float value);
 
-  bool contains(const std::string& key) const { return values_.count(key) != 0; }
-  // The value under `key` as stored, or null when there is none.
-  const StoredValue* find(const std::string& key) const {
-    const auto found = values_.find(key);
-    return found == values_.end() ? nullptr : &found->second;
-  }
-  std::size_t size() const { return values_.size(); }
+  bool contains(const std::string& key) const { return find(key) != nullptr; }
+  // The value under `key` as stored, or null when there is none. A stored
+  // value that cannot be read, or that the value check refuses, is none (one
+  // log line names it).
+  const StoredValue* find(const std::string& key) const;
+  // Keys stored, unreadable ones included; counts the file's rows.
+  std::size_t size() const;
   // True while some value is not known to be in the file: its write failed, or
   // it waits behind a file still being written.
   bool hasUnsavedValues() const;
@@ -108,18 +110,22 @@ class KeyValueStore {
   void beginBatch() { ++batchDepth_; }
   void endBatch();
   void setAsideIfForeign(const std::string& path);
+  std::optional<StoredValue> fetch(const std::string& key) const;
+  void reportUnusable(const std::string& key, const char* what) const;
 
   StoreFile file_;
   std::string path_;
   std::string setAsideAs_;
   ValueCheck check_;
-  std::unordered_map<std::string, StoredValue> values_;
+  // Every key read or written since the store opened; none when it is absent.
+  mutable std::unordered_map<std::string, std::optional<StoredValue>> values_;
   std::unordered_set<std::string> unsaved_;
   std::unordered_set<std::string> withNextWrite_;
   std::vector<std::pair<const std::string*, const StoredValue*>> pendingWrite_;
   std::unique_ptr<DeferredCommits> deferred_;
   std::string batchAwaits_;
   mutable std::unordered_set<std::string> typeMismatchReported_;
+  mutable std::size_t unusableReported_ = 0;
   int batchDepth_ = 0;
   bool writeFailureReported_ = false;
 };

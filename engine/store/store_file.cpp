@@ -18,39 +18,6 @@ constexpr int kBooleanRow = 4;
 
 constexpr int kBusyTimeoutMilliseconds = 2000;
 
-// More rows than fit a page of the smallest entries; reserving for them costs
-// a few pointers a row and spares every rehash.
-constexpr std::size_t kRowsPerPageEstimate = 64;
-
-// How many rows a load left out, and the first few keys, printable, for the log.
-struct RefusedRows {
-  static constexpr int kNamed = 3;
-  static constexpr std::size_t kNameBytes = 40;
-  int count = 0;
-  std::string names;
-
-  void add(const char* key, std::size_t bytes) {
-    if (++count > kNamed) {
-      if (count == kNamed + 1) names += ", ...";
-      return;
-    }
-    if (!names.empty()) names += ", ";
-    names += '"';
-    for (std::size_t i = 0; key && i < bytes && i < kNameBytes; ++i) {
-      const unsigned char c = static_cast<unsigned char>(key[i]);
-      if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
-        names += static_cast<char>(c);
-      } else {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-        names += escaped;
-      }
-    }
-    if (bytes > kNameBytes) names += "...";
-    names += '"';
-  }
-};
-
 int rowType(StoredType type) {
   switch (type) {
     case StoredType::Integer:
@@ -71,13 +38,14 @@ StoreFile::OpenResult classify(int code) {
                                                                : StoreFile::OpenResult::Unavailable;
 }
 
-// The value of one row, or false when the row is not one this store writes.
+// The value of a row of (type, value) columns, or false when the row is not
+// one this store writes.
 bool readValue(sqlite3_stmt* row, StoredValue& value) {
-  const int storage = sqlite3_column_type(row, 2);
-  switch (sqlite3_column_int(row, 1)) {
+  const int storage = sqlite3_column_type(row, 1);
+  switch (sqlite3_column_int(row, 0)) {
     case kIntegerRow: {
       if (storage != SQLITE_INTEGER) return false;
-      const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+      const sqlite3_int64 number = sqlite3_column_int64(row, 1);
       if (number < std::numeric_limits<std::int32_t>::min() ||
           number > std::numeric_limits<std::int32_t>::max())
         return false;
@@ -93,21 +61,21 @@ bool readValue(sqlite3_stmt* row, StoredValue& value) {
       if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return false;
       {
         // No float was saved as a finite number beyond float's range, and converting one is undefined.
-        const double number = sqlite3_column_double(row, 2);
+        const double number = sqlite3_column_double(row, 1);
         if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max()) return false;
         value = static_cast<float>(number);
       }
       return true;
     case kTextRow: {
       if (storage != SQLITE_TEXT && storage != SQLITE_BLOB) return false;
-      if (static_cast<std::size_t>(sqlite3_column_bytes(row, 2)) > StoreFile::kMaxTextBytes) return false;
-      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, 2));
-      value = std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2)));
+      if (static_cast<std::size_t>(sqlite3_column_bytes(row, 1)) > StoreFile::kMaxTextBytes) return false;
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, 1));
+      value = std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 1)));
       return true;
     }
     case kBooleanRow: {
       if (storage != SQLITE_INTEGER) return false;
-      const sqlite3_int64 flag = sqlite3_column_int64(row, 2);
+      const sqlite3_int64 flag = sqlite3_column_int64(row, 1);
       if (flag != 0 && flag != 1) return false;
       value = flag == 1;
       return true;
@@ -157,17 +125,15 @@ std::string fileUri(const std::string& path) {
 
 StoreFile::~StoreFile() { close(); }
 
-StoreFile::OpenResult StoreFile::open(const std::string& path,
-                                      std::unordered_map<std::string, StoredValue>& values,
-                                      const ValueCheck& check) {
-  const OpenResult result = openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, values, check);
+StoreFile::OpenResult StoreFile::open(const std::string& path) {
+  const OpenResult result = openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (result != OpenResult::Unavailable) return result;
   const std::string writeError = lastError_;
   // A cleanly closed journal needs files beside the store that a read-only
   // directory cannot hold; as nothing can change the store there, it is read
   // as it stands.
-  if (openWith(path, SQLITE_OPEN_READONLY, values, check) == OpenResult::Opened ||
-      openWith(fileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, values, check) ==
+  if (openWith(path, SQLITE_OPEN_READONLY) == OpenResult::Opened ||
+      openWith(fileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) ==
           OpenResult::Opened) {
     readOnly_ = true;
     lastError_ = writeError;
@@ -177,14 +143,13 @@ StoreFile::OpenResult StoreFile::open(const std::string& path,
   return result;
 }
 
-StoreFile::OpenResult StoreFile::openWith(const std::string& name, int flags,
-                                          std::unordered_map<std::string, StoredValue>& values,
-                                          const ValueCheck& check) {
+StoreFile::OpenResult StoreFile::openWith(const std::string& name, int flags) {
   close();
-  values.clear();
   // A link is refused here as well as by the store's own check: the file
   // could have become one in between.
-  const int code = sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+  // Full mutex: deferred commits write on their own thread while this one reads.
+  const int code =
+      sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (code != SQLITE_OK) {
     rememberError("open");
     close();
@@ -201,10 +166,11 @@ StoreFile::OpenResult StoreFile::openWith(const std::string& name, int flags,
       return result;
     }
   }
-  if (const OpenResult result = load(values, check); result != OpenResult::Opened) {
-    values.clear();
+  if (sqlite3_prepare_v2(db_, "SELECT type, value FROM entries WHERE key = ?1", -1, &lookup_, nullptr) !=
+      SQLITE_OK) {
+    rememberError("prepare");
     close();
-    return result;
+    return OpenResult::Unavailable;
   }
   if (readOnly) {
     readOnly_ = true;
@@ -219,7 +185,6 @@ StoreFile::OpenResult StoreFile::openWith(const std::string& name, int flags,
                          -1, &upsert_, nullptr) == SQLITE_OK;
   if (!prepared) {
     rememberError("prepare");
-    values.clear();
     close();
     return OpenResult::Unavailable;
   }
@@ -295,49 +260,28 @@ StoreFile::OpenResult StoreFile::configure() {
   return OpenResult::Opened;
 }
 
-StoreFile::OpenResult StoreFile::load(std::unordered_map<std::string, StoredValue>& values,
-                                      const ValueCheck& check) {
-  sqlite3_stmt* rows = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &rows, nullptr) != SQLITE_OK) {
-    rememberError("read");
-    return classify(sqlite3_errcode(db_));
+StoreFile::Lookup StoreFile::lookup(const std::string& key, StoredValue& value, std::string& why) const {
+  if (!lookup_) return Lookup::Absent;
+  Lookup result = Lookup::Absent;
+  if (sqlite3_bind_text64(lookup_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK) {
+    why = "bind: a key the file cannot hold";
+    result = Lookup::Failed;
+  } else if (const int code = sqlite3_step(lookup_); code == SQLITE_ROW) {
+    result = readValue(lookup_, value) ? Lookup::Found : Lookup::Unreadable;
+  } else if (code != SQLITE_DONE) {
+    why = std::string("read: ") + sqlite3_errmsg(db_);
+    result = Lookup::Failed;
   }
-  // Growing the table row by row rehashes every entry again and again; the
-  // file's size bounds how many rows it can hold.
-  values.reserve(static_cast<std::size_t>(pragmaNumber("PRAGMA page_count")) * kRowsPerPageEstimate);
-  RefusedRows unreadable, refused;
-  int code;
-  while ((code = sqlite3_step(rows)) == SQLITE_ROW) {
-    StoredValue value;
-    const auto* key = static_cast<const char*>(sqlite3_column_blob(rows, 0));
-    const auto keyBytes = static_cast<std::size_t>(sqlite3_column_bytes(rows, 0));
-    // The empty key is never written; a row under it is not one of ours.
-    if (!key || keyBytes == 0 || !readValue(rows, value)) {
-      unreadable.add(key, keyBytes);
-      continue;
-    }
-    std::string name(key, keyBytes);
-    if (check && !check(name, value)) {
-      refused.add(key, keyBytes);
-      continue;
-    }
-    values.insert_or_assign(std::move(name), std::move(value));
-  }
-  if (code != SQLITE_DONE) {
-    rememberError("read");
-    sqlite3_finalize(rows);
-    return classify(code) == OpenResult::Damaged ? OpenResult::Damaged : OpenResult::Unavailable;
-  }
-  sqlite3_finalize(rows);
-  if (unreadable.count > 0)
-    log("save store: %d unreadable entries skipped (%s)", unreadable.count, unreadable.names.c_str());
-  if (refused.count > 0)
-    log("save store: %d values no save could have written read as absent (%s)", refused.count,
-        refused.names.c_str());
-  return OpenResult::Opened;
+  sqlite3_reset(lookup_);
+  sqlite3_clear_bindings(lookup_);
+  return result;
 }
 
-sqlite3_int64 StoreFile::pragmaNumber(const char* sql) {
+std::size_t StoreFile::rowCount() const {
+  return lookup_ ? static_cast<std::size_t>(pragmaNumber("SELECT count(*) FROM entries")) : 0;
+}
+
+sqlite3_int64 StoreFile::pragmaNumber(const char* sql) const {
   sqlite3_stmt* statement = nullptr;
   sqlite3_int64 number = 0;
   if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) == SQLITE_OK &&
@@ -381,7 +325,7 @@ void StoreFile::close() {
 }
 
 void StoreFile::finalize() {
-  for (sqlite3_stmt** statement : {&begin_, &commit_, &upsert_}) {
+  for (sqlite3_stmt** statement : {&begin_, &commit_, &upsert_, &lookup_}) {
     sqlite3_finalize(*statement);
     *statement = nullptr;
   }
