@@ -128,7 +128,7 @@ void Setting::sayNotSaved() {
   const bool japanese = std::string(LocalizedString("language", "")).find("ja") != std::string::npos;
   const ScreenFit screen = ScreenFit::current();
   engine::Label* label = whiteText(japanese ? "記録を保存できないため、消せませんでした"
-                                            : "The records could not be saved: nothing was erased",
+                                            : "Nothing erased: the records could not be saved",
                                    22 * fixRate, engine::HAlign::Left);
   label->setAnchorPoint({0, 0.5f});
   label->setPosition(screen.visibleOrigin.x + 15 * fixRate,

@@ -26,13 +26,13 @@ class Setting : public engine::Layer, public ModalLayerDelegate {
   void onKeyReleased(engine::Key key);
 
   const RecordReset& lastReset() const { return lastResetDone; }
+  // The line that says a reset could not be saved.
+  static constexpr int kNotSavedTag = 200;
 
  private:
   engine::MenuItemLabel* makeButton(int x, int y, const std::string& text, float fontSize, int tag);
   ModalLayer* openQuestion() const;
   void sayNotSaved();
-
-  static constexpr int kNotSavedTag = 200;
 
   float screenScale = 0;
   float fixRate = 1;
