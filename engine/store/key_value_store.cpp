@@ -141,6 +141,7 @@ bool KeyValueStore::open(const std::string& path) {
     writeFailureReported_ = true;
     return false;
   }
+  fileHadRows_ = file_.hasRows();
   if (file_.isReadOnly()) {
     log("save store: %s can only be read (%s); its values are answered, but saves will not last",
         path.c_str(), file_.lastError().c_str());
@@ -228,8 +229,9 @@ const StoredValue* KeyValueStore::find(const std::string& key) const {
 }
 
 std::optional<StoredValue> KeyValueStore::fetch(const std::string& key) const {
-  // Nothing is saved under the empty key; a row there is not one of ours.
-  if (!file_.isOpen() || key.empty()) return std::nullopt;
+  // Nothing is saved under the empty key; a row there is not one of ours. A
+  // file empty at opening holds only what was written since, all of it here.
+  if (!file_.isOpen() || !fileHadRows_ || key.empty()) return std::nullopt;
   StoredValue value;
   std::string why;
   switch (file_.lookup(key, value, why)) {

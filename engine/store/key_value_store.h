@@ -127,6 +127,7 @@ class KeyValueStore {
   mutable std::unordered_set<std::string> typeMismatchReported_;
   mutable std::size_t unusableReported_ = 0;
   int batchDepth_ = 0;
+  bool fileHadRows_ = false;
   bool writeFailureReported_ = false;
 };
 

@@ -277,6 +277,10 @@ StoreFile::Lookup StoreFile::lookup(const std::string& key, StoredValue& value, 
   return result;
 }
 
+bool StoreFile::hasRows() const {
+  return lookup_ && pragmaNumber("SELECT EXISTS(SELECT 1 FROM entries)") != 0;
+}
+
 std::size_t StoreFile::rowCount() const {
   return lookup_ ? static_cast<std::size_t>(pragmaNumber("SELECT count(*) FROM entries")) : 0;
 }

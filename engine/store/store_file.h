@@ -41,6 +41,8 @@ class StoreFile {
   // The row under `key`. Unreadable: there is one, but not one this store
   // writes. Failed: the file could not be read (`why` says why).
   Lookup lookup(const std::string& key, StoredValue& value, std::string& why) const;
+  // Whether the file holds any row at all.
+  bool hasRows() const;
   // Rows in the file, readable or not; a full scan of the table.
   std::size_t rowCount() const;
 
