@@ -36,6 +36,7 @@ bool DeferredCommits::hasFailures() const {
 std::vector<std::string> DeferredCommits::awaitedFiles() const {
   std::lock_guard lock(mutex_);
   std::vector<std::string> files;
+  if (!runningAwaits_.empty()) files.push_back(runningAwaits_);
   for (const Job& job : queue_)
     if (!job.awaited.empty()) files.push_back(job.awaited);
   return files;
@@ -60,6 +61,7 @@ void DeferredCommits::run() {
     Job job = std::move(queue_.front());
     queue_.pop_front();
     running_ = true;
+    runningAwaits_ = job.awaited;
     lock.unlock();
     // The file is in place, or its write has failed and said so: either way
     // the records follow, as records without a picture beat no records.
@@ -73,6 +75,7 @@ void DeferredCommits::run() {
       for (auto& entry : job.entries) failedKeys_.push_back(std::move(entry.first));
     }
     running_ = false;
+    runningAwaits_.clear();
     if (queue_.empty()) idle_.notify_all();
   }
 }

@@ -34,7 +34,7 @@ class DeferredCommits {
   bool busy() const;
   // True when some handed write failed and its keys have not been taken yet.
   bool hasFailures() const;
-  // Files some queued write still waits for.
+  // Files some handed write still waits for, the one being committed included.
   std::vector<std::string> awaitedFiles() const;
   // Blocks until every handed write is done.
   void drain();
@@ -54,6 +54,7 @@ class DeferredCommits {
   std::condition_variable idle_;
   std::deque<Job> queue_;
   bool running_ = false;
+  std::string runningAwaits_;
   bool stopping_ = false;
   std::vector<std::string> failedKeys_;
   std::string failure_;

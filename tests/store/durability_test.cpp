@@ -187,4 +187,27 @@ TEST(DurabilityTest, RecordsThatWaitForAPictureLandBeforeAnyLaterWrite) {
   EXPECT_EQ(store.getInteger("last1_1"), 7);
 }
 
+// Waiting for the store while its records wait for a picture only this thread
+// can capture: the store captures it, rather than waiting for ever.
+TEST(DurabilityTest, FlushingWhileRecordsWaitForAPictureOfThisThreadCapturesIt) {
+  store_test::TemporaryDirectory directory;
+  const std::string path = directory.file("save.sqlite3");
+  const std::string picture = directory.file("paper1_1_1.png");
+  KeyValueStore store(path);
+  engine::PendingWrites::instance().reserve(picture, [] {
+    return engine::PendingWrites::Producer([] { return std::vector<std::uint8_t>(64, 1); });
+  });
+  {
+    engine::StoreBatch batch(store);
+    store.setInteger("last1_1", 1);
+    batch.landAfter(picture);
+  }
+  // Let the committing thread take the job and start waiting.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(store.flush());
+  EXPECT_TRUE(std::filesystem::exists(picture));
+  store.close();
+  EXPECT_EQ(KeyValueStore(path).getInteger("last1_1"), 1);
+}
+
 }  // namespace
