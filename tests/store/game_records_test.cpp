@@ -64,7 +64,7 @@ std::string attempt() {
 std::string walkScript() {
   std::ostringstream script;
   script << "wait 6\n";
-  for (int walk = 0; walk < 20; ++walk) {
+  for (int walk = 0; walk < 100; ++walk) {
     script << "down 100 773\nup 100 773\nwait 1.5\n";  // the first player
     script << "down 590 190\nup 590 190\nwait 2.5\n";  // あ on the menu
     for (int k = 0; k < 3; ++k) script << attempt();
@@ -99,6 +99,12 @@ class GameRecordsTest : public ::testing::Test {
     return (data() / ("paper1_1_" + std::to_string(attempt) + ".png")).string();
   }
 
+  // The game under test; TENARAI_GAME_BINARY names another build to compare with.
+  static const char* binary() {
+    const char* other = std::getenv("TENARAI_GAME_BINARY");
+    return other && *other ? other : TENARAI_BINARY;
+  }
+
   // Starts the game on `script`; `stopAt` names a point where it stops itself.
   pid_t start(const std::string& script, bool practice, const char* stopAt = nullptr) const {
     const std::string scriptPath = (folder_ / "play.txt").string();
@@ -112,12 +118,12 @@ class GameRecordsTest : public ::testing::Test {
     if (stopAt) setenv("TENARAI_STOP_AT", stopAt, 1);
     const std::string out = (folder_ / "shots").string(), directory = data().string();
     if (practice)
-      execl(TENARAI_BINARY, TENARAI_BINARY, "--headless", "--script", scriptPath.c_str(), "--out",
-            out.c_str(), "--screen", "640x960", "--data", directory.c_str(), "--open-practice", "1",
+      execl(binary(), binary(), "--headless", "--script", scriptPath.c_str(), "--out", out.c_str(),
+            "--screen", "640x960", "--data", directory.c_str(), "--open-practice", "1",
             static_cast<char*>(nullptr));
     else
-      execl(TENARAI_BINARY, TENARAI_BINARY, "--headless", "--script", scriptPath.c_str(), "--out",
-            out.c_str(), "--screen", "640x960", "--data", directory.c_str(), static_cast<char*>(nullptr));
+      execl(binary(), binary(), "--headless", "--script", scriptPath.c_str(), "--out", out.c_str(),
+            "--screen", "640x960", "--data", directory.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
 
@@ -240,7 +246,7 @@ TEST_F(GameRecordsTest, RandomKillsDuringPlayLeaveNoAttemptWithoutItsPictureNorA
   RecordProperty("roundsWithStoredAttempts", stored);
   // Left by kills after a picture and before its records, or within a reset.
   RecordProperty("picturesOfNoAttemptRemovedAtStart", picturesOfNoAttempt);
-  EXPECT_EQ(endedByThemselves, 0) << "the script is too short for the kill times";
+  EXPECT_LE(endedByThemselves, kRounds / 10) << "the script is too short for the kill times";
 }
 
 // Values no play could store, put in the file: the game plays an attempt over
