@@ -147,6 +147,8 @@ class GameRecordsTest : public ::testing::Test {
   // picture is left of an attempt beyond it. Returns the stored count;
   // `tidied`, when given, counts the pictures the start removed.
   int expectRecordsWhole(const std::string& where, int* tidied = nullptr) const {
+    // Killed before the game had made its store: there is nothing yet to keep.
+    if (!fs::exists(storePath())) return 0;
     EXPECT_EQ(store_test::integrityCheck(storePath()), "ok") << where;
     engine::KeyValueStore store(storePath(), isSoundStoredValue);
     EXPECT_TRUE(store.isWritable()) << where;
