@@ -64,7 +64,8 @@ std::string attempt() {
 std::string walkScript() {
   std::ostringstream script;
   script << "wait 6\n";
-  for (int walk = 0; walk < 100; ++walk) {
+  // Sixty walks stay within the headless script size limit and outlast every kill time.
+  for (int walk = 0; walk < 60; ++walk) {
     script << "down 100 773\nup 100 773\nwait 1.5\n";  // the first player
     script << "down 590 190\nup 590 190\nwait 2.5\n";  // あ on the menu
     for (int k = 0; k < 3; ++k) script << attempt();
