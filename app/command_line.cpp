@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/character_numbers.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -83,6 +84,11 @@ const std::vector<Flag>& flags() {
          o.help = true;
          return true;
        }},
+      {"--version", nullptr,
+       [](const std::string&, CommandLine& o) {
+         o.version = true;
+         return true;
+       }},
       {"--headless", nullptr,
        [](const std::string&, CommandLine& o) {
          o.headless = true;
@@ -116,9 +122,22 @@ const std::vector<Flag>& flags() {
        }},
       {"--open-practice", "a character number from 1 to 150",
        [](const std::string& v, CommandLine& o) {
-         const auto number = numberWithin(v, 1, 150);
+         const auto number = numberWithin(v, kFirstCharacterNumber, kLastCharacterNumber);
          o.practiceCharacter = number.value_or(0);
          return number.has_value();
+       }},
+      {"--fullscreen", nullptr,
+       [](const std::string&, CommandLine& o) {
+         o.fullScreen = true;
+         return true;
+       }},
+      {"--seed", "a whole number from 0 to 18446744073709551615",
+       [](const std::string& v, CommandLine& o) {
+         std::uint64_t value = 0;
+         const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), value);
+         if (v.empty() || error != std::errc() || end != v.data() + v.size()) return false;
+         o.seed = value;
+         return true;
        }},
       {"--player", "1 or 2",
        [](const std::string& v, CommandLine& o) {
@@ -153,7 +172,7 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
       return std::nullopt;
     }
   }
-  if (options.headless && options.script.empty() && !options.help) {
+  if (options.headless && options.script.empty() && !options.help && !options.version) {
     error = "--headless needs --script FILE";
     return std::nullopt;
   }
@@ -163,13 +182,16 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
 void printUsage(FILE* to) {
   std::fprintf(
       to,
-      "usage: tenarai [--screen WIDTHxHEIGHT | --screen PRESET] [--data DIR] [--assets DIR] [--lang CODE]\n"
+      "usage: tenarai [--screen WIDTHxHEIGHT | --screen PRESET] [--fullscreen] [--data DIR] [--assets DIR]\n"
+      "               [--lang CODE] [--seed N]\n"
       "       tenarai --headless --script FILE [--out DIR] [options above]\n"
       "  --open-practice N [--player 1|2]  open the practice page of character N (1 to 150) directly\n"
+      "  --fullscreen  start full screen (F11 toggles it)\n"
+      "  --seed N      seed every random choice (a headless run takes a fixed seed without it)\n"
       "presets:");
   for (const auto& [name, size] : kPresets)
     std::fprintf(to, " %s (%dx%d)", name.c_str(), size.first, size.second);
-  std::fprintf(to, "\n");
+  std::fprintf(to, "\n  --version  print the name and version\n");
 }
 
 std::optional<std::string> readScriptFile(const std::string& path, std::string& error) {

@@ -3,18 +3,27 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "app/asset_root.h"
+#include "app/build_info.h"
 #include "app/command_line.h"
 #include "app/first_scene.h"
 #include "app/game_app.h"
+#include "app/native_launcher.h"
+#include "engine/base/random_source.h"
 #include "engine/platform/directory_lock.h"
 #include "engine/platform/files.h"
 #include "engine/runner/desktop_runner.h"
 #include "engine/runner/headless_driver.h"
 #include "engine/store/key_value_store.h"
+#include "engine/ui/web_view.h"
 
 namespace {
+
+// The teacher's round stamp of the best grade stands for the game on the desktop.
+constexpr const char* kWindowIcon = "stamp/stamp1.png";
 
 // One running game per data directory: two would each keep what they loaded
 // and overwrite each other's saves. False (the reason printed) when the game
@@ -57,11 +66,22 @@ int main(int argc, char** argv) {
     printUsage(stdout);
     return 0;
   }
+  if (options->version) {
+    std::printf("%s\n", build_info::versionLine());
+    return 0;
+  }
   engine::Files& files = engine::Files::instance();
   if (options->dataDirectory) files.setWritableDirectory(*options->dataDirectory);
-  if (options->assetRoot) files.setAssetRoot(*options->assetRoot);
+  if (options->assetRoot) {
+    files.setAssetRoot(*options->assetRoot);
+  } else if (!findAssetsBesideExecutable(files, error)) {
+    std::fprintf(stderr, "tenarai: %s\n", error.c_str());
+    return 2;
+  }
   if (options->language) files.setDeviceLanguage(*options->language);
   engine::DirectoryLock lock;
+  engine::RandomSource::instance().seed(options->seed.value_or(
+      options->headless ? engine::RandomSource::kDefaultSeed : engine::RandomSource::freshSeed()));
 
   if (!options->headless) {
     if (!engine::displayAvailable()) {
@@ -69,9 +89,13 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (!claimDataDirectory(lock)) return 2;
+    // Only a real window may start the user's browser; headless runs record pages.
+    engine::WebView::setBackend(
+        std::make_shared<engine::HostWebBackend>([]() -> engine::Host& { return NativeLauncher::host(); }));
     nativeApplicationInit();
     if (options->practiceCharacter != 0) openPracticeFirst(options->player, options->practiceCharacter);
-    return engine::runInWindow(*gameApp(), {"Tenarai", options->width, options->height});
+    return engine::runInWindow(
+        *gameApp(), {"Tenarai", options->width, options->height, options->fullScreen, kWindowIcon});
   }
 
   const auto text = readScriptFile(options->script, error);

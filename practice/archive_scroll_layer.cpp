@@ -5,15 +5,11 @@
 #include <cmath>
 #include <limits>
 
-#include "app/save_data.h"
-#include "app/save_keys.h"
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/sprite/sprite.h"
-#include "engine/store/key_value_store.h"
 #include "engine/ui/scroll_view.h"
-#include "practice/page_geometry.h"
 
 namespace {
 
@@ -56,11 +52,10 @@ std::string picturePath(int player, int character, int attempt) {
 
 }  // namespace
 
-bool ArchiveScrollLayer::init() {
-  if (!Layer::init()) return false;
-  fixRate_ = PageGeometry::pageFit().fixRate;
-  playerNo_ = SaveData::loadInt(save_keys::player());
-  characterNo_ = SaveData::loadInt(save_keys::character());
+bool ArchiveScrollLayer::init(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry) {
+  if (!Layer::init() || !session) return false;
+  session_ = std::move(session);
+  geometry_ = geometry;
   touchListener_ = engine::TouchListener::create();
   touchListener_->onBegan = [this](const engine::Touch& touch) { return touchBegan(touch); };
   touchListener_->onEnded = [this](const engine::Touch& touch) { touchEnded(touch); };
@@ -70,14 +65,14 @@ bool ArchiveScrollLayer::init() {
 }
 
 ArchiveScrollLayer::Range ArchiveScrollLayer::storedAttempts() const {
-  const int stored = SaveData::loadInt(save_keys::attemptCount(playerNo_, characterNo_));
+  const int player = session_->player(), character = session_->character();
+  const int stored = session_->storedAttemptCount();
   if (stored <= kMaxAttempts) return {1, std::max(stored, 0)};
   // A count this high is more likely damage than practice: believe it only
   // if its latest attempt left records, else show what was really written.
-  const engine::KeyValueStore& store = engine::KeyValueStore::shared();
   const auto recorded = [&](int attempt) {
-    return store.contains(save_keys::attemptScore(playerNo_, characterNo_, attempt)) ||
-           engine::Files::exists(picturePath(playerNo_, characterNo_, attempt));
+    return session_->hasStoredScore(attempt) ||
+           engine::Files::exists(picturePath(player, character, attempt));
   };
   Range range;
   if (recorded(stored)) {
@@ -88,7 +83,7 @@ ArchiveScrollLayer::Range ArchiveScrollLayer::storedAttempts() const {
   }
   engine::log(
       "stored attempt count %d of player %d at character %d is beyond the strip; showing attempts %d to %d",
-      stored, playerNo_, characterNo_, range.first, range.last);
+      stored, player, character, range.first, range.last);
   return range;
 }
 
@@ -104,10 +99,11 @@ void ArchiveScrollLayer::makeArchive(int attempt) {
 }
 
 void ArchiveScrollLayer::addThumbnail(int attempt, int slot) {
-  ArchiveLayer* thumbnail = ArchiveLayer::create();
+  ArchiveLayer* thumbnail = ArchiveLayer::create(session_, geometry_);
   if (!thumbnail) return;
   thumbnail->setAnchorPoint({0, 0});
-  thumbnail->setPosition(35 * fixRate_ + slotWidth() * static_cast<float>(slot), 35 * fixRate_);
+  thumbnail->setPosition(35 * geometry_.fixRate() + slotWidth() * static_cast<float>(slot),
+                         35 * geometry_.fixRate());
   thumbnail->make(attempt);
   // A damaged count can bring attempt numbers near the int limit, where no tag is left.
   const int tag = attempt <= std::numeric_limits<int>::max() - kTagBase ? kTagBase + attempt : kNoTag;
@@ -116,12 +112,11 @@ void ArchiveScrollLayer::addThumbnail(int attempt, int slot) {
 }
 
 float ArchiveScrollLayer::drawnHeight() const {
-  const float stampTop =
-      30 * fixRate_ + engine::Sprite::create("stamp/stamp1_1.png")->contentSize().height / 2;
+  // The stamp stands inside the frame's corner; the digits may reach above it.
   const float digitTop =
-      30 * fixRate_ + engine::Sprite::create("score/score0-2.png")->contentSize().height / 4;
-  const float frameTop = engine::Sprite::create("frame.png")->contentSize().height * (72.5f / 260) / 2;
-  return 35 * fixRate_ + std::max({stampTop, digitTop, frameTop});
+      30 * geometry_.fixRate() + engine::Sprite::create("score/score0-2.png")->contentSize().height / 4;
+  const float frameTop = geometry_.frameSize.height * ArchiveLayer::kThumbnailScale / 2;
+  return 35 * geometry_.fixRate() + std::max(digitTop, frameTop);
 }
 
 engine::Rect ArchiveScrollLayer::window() const {

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "engine/base/geometry.h"
 #include "engine/core/input.h"
 #include "engine/core/node.h"
 #include "practice/archive_layer.h"
+#include "practice/page_geometry.h"
+#include "practice/practice_session.h"
 
 // The content of the attempt strip: one ArchiveLayer per stored attempt of the
-// stored player and character, the newest on the left, one slot of 70·s each.
+// session's player and character, the newest on the left, one slot of 70·s each.
 // It is the container of the page's horizontal scroll view.
 //
 // Thumbnail ink is read lazily on a worker, one picture per frame, those in the scroll
@@ -21,8 +24,11 @@ class ArchiveScrollLayer : public engine::Layer {
  public:
   using TapCallback = std::function<void(int attempt)>;
 
-  static ArchiveScrollLayer* create() { return engine::create<ArchiveScrollLayer>(); }
-  bool init() override;
+  static ArchiveScrollLayer* create(std::shared_ptr<const PracticeSession> session,
+                                    const PageGeometry& geometry) {
+    return engine::create<ArchiveScrollLayer>(std::move(session), geometry);
+  }
+  bool init(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry);
 
   // Adds the thumbnails of all stored attempts. A stored count beyond
   // kMaxAttempts is checked against the records present (one log line).
@@ -33,7 +39,7 @@ class ArchiveScrollLayer : public engine::Layer {
   // Number of thumbnails in the strip; the page sizes the scroll range by it.
   int thumbnailCount() const { return thumbnailCount_; }
   // Width of one slot, 70·s.
-  float slotWidth() const { return 70 * fixRate_; }
+  float slotWidth() const { return 70 * geometry_.fixRate(); }
   // How high above the strip's bottom a thumbnail draws (its stamp reaches
   // above the frame): the least window height that shows it whole.
   float drawnHeight() const;
@@ -61,9 +67,8 @@ class ArchiveScrollLayer : public engine::Layer {
   // The scroll view's window (or the visible screen) in this layer's coordinates.
   engine::Rect window() const;
 
-  int characterNo_ = 0;
-  int playerNo_ = 0;
-  float fixRate_ = 1;
+  std::shared_ptr<const PracticeSession> session_;
+  PageGeometry geometry_;
   int thumbnailCount_ = 0;
   TapCallback onTap_;
   engine::Ptr<engine::TouchListener> touchListener_;

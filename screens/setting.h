@@ -26,14 +26,14 @@ class Setting : public engine::Layer, public ModalLayerDelegate {
   void onKeyReleased(engine::Key key);
 
   const RecordReset& lastReset() const { return lastResetDone; }
-  // The line that says a reset could not be saved.
-  static constexpr int kNotSavedTag = 200;
+  // A short line under the buttons, in red, gone after a few seconds.
+  void showNotice(const std::string& text);
 
  private:
   engine::MenuItemLabel* makeButton(int x, int y, const std::string& text, float fontSize, int tag);
   ModalLayer* openQuestion() const;
-  void sayNotSaved();
 
+  engine::Vec2 noticePosition;
   float screenScale = 0;
   float fixRate = 1;
   int selectedPlayer = 0;

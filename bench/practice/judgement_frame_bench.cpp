@@ -14,7 +14,7 @@
 #include "app/game_app.h"
 #include "app/save_data.h"
 #include "app/save_keys.h"
-#include "bench/support/practice_session.h"
+#include "bench/support/open_practice.h"
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
 #include "engine/render/pending_writes.h"
@@ -40,7 +40,7 @@ void touch(void (engine::Director::*event)(int, engine::Vec2), engine::Vec2 desi
 }
 
 void BM_JudgementFrames(benchmark::State& state) {
-  PracticeSession session = openPracticeSession("bench_judgement");
+  OpenPractice session = openPracticeSession("bench_judgement");
   if (!session.driver) {
     state.SkipWithError("the game did not start");
     return;

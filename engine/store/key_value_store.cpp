@@ -294,6 +294,8 @@ bool KeyValueStore::set(const std::string& key, StoredValue value) {
         key.substr(0, 64).c_str(), StoreFile::kMaxTextBytes);
     return false;
   }
+  // The same value of the same type is already held (and saved, or waiting to be): nothing to write.
+  if (const StoredValue* held = find(key); held && *held == value) return true;
   values_.insert_or_assign(key, std::move(value));
   withNextWrite_.erase(key);
   unsaved_.insert(key);
@@ -349,6 +351,7 @@ void KeyValueStore::writeUnsaved() {
     DeferredCommits::Entries entries;
     entries.reserve(unsaved_.size());
     for (const std::string& key : unsaved_) entries.emplace_back(key, *values_.at(key));
+    ++fileWrites_;
     deferred_->hand(waitsForFile ? batchAwaits_ : std::string(), std::move(entries));
     unsaved_.clear();
     return;
@@ -358,6 +361,7 @@ void KeyValueStore::writeUnsaved() {
     const auto entry = values_.find(key);
     pendingWrite_.emplace_back(&entry->first, &*entry->second);
   }
+  ++fileWrites_;
   const bool written = file_.write(pendingWrite_);
   pendingWrite_.clear();
   if (!written) {

@@ -98,6 +98,9 @@ class KeyValueStore {
   // Waits for every write handed on, retries what failed, and tells whether
   // every value saved so far is in the file.
   bool flush();
+  // Transactions sent to the file so far (or handed on to land after a file):
+  // a set that changes nothing sends none.
+  std::size_t fileWrites() const { return fileWrites_; }
 
  private:
   friend class StoreBatch;
@@ -128,6 +131,7 @@ class KeyValueStore {
   mutable std::size_t unusableReported_ = 0;
   int batchDepth_ = 0;
   bool fileHadRows_ = false;
+  std::size_t fileWrites_ = 0;
   bool writeFailureReported_ = false;
 };
 

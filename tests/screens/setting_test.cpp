@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -15,6 +16,7 @@
 #include <random>
 #include <thread>
 
+#include "app/records.h"
 #include "app/save_data.h"
 #include "app/save_keys.h"
 #include "app/screen_fit.h"
@@ -138,6 +140,36 @@ TEST_F(SettingTest, QuestionNamesThePlayerAs1Or2InTheDevicesLanguage) {
   }
 }
 
+// Every row reads in the device's language, and a reset says in a short line
+// that it is done, which goes after a few seconds.
+TEST_F(SettingTest, RowsFollowTheLanguageAndAResetIsConfirmedBriefly) {
+  struct Case {
+    const char* language;
+    const char* heading;
+    const char* done;
+  };
+  for (const Case& c : {Case{"ja", "基本設定", "プレイヤー2の記録を消しました"},
+                        Case{"en", "General", "Player 2's records were deleted."}}) {
+    setLanguage(c.language);
+    seed(-130, 3, 1);
+    Setting* settings = show<Setting>(Setting::createScene());
+    auto texts = [&] {
+      std::vector<std::string> found;
+      for (engine::Label* label : childrenOf<engine::Label>(settings)) found.push_back(label->string());
+      return found;
+    };
+    const auto first = texts();
+    EXPECT_NE(std::find(first.begin(), first.end(), c.heading), first.end()) << c.language;
+    tap(itemWithTag(settings, 2));
+    tap(itemWithTag(childrenOf<ModalLayer>(settings).front(), 199));
+    const auto shown = texts();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), c.done), shown.end()) << c.language;
+    for (int frame = 0; frame < 4 * 60; ++frame) director().step();
+    const auto later = texts();
+    EXPECT_EQ(std::find(later.begin(), later.end(), c.done), later.end()) << c.language;
+  }
+}
+
 TEST_F(SettingTest, APlayerWithNothingStoredWritesAndDeletesNothing) {
   seed(-130, 5, 1);
   data_.write(picture(1, 5, 1), "png");  // a picture left without records
@@ -166,6 +198,14 @@ TEST_F(SettingTest, DamagedAttemptCountIsWalkedOnlyAsFarAsTheStoreCanHoldAndLogg
   EXPECT_EQ(damaged, 1);
 }
 
+bool saysNotSaved(const Setting* settings) {
+  for (const engine::Node* child : settings->children())
+    if (const auto* label = dynamic_cast<const engine::Label*>(child);
+        label && label->string().find("could not be saved") != std::string::npos)
+      return true;
+  return false;
+}
+
 // A full disk: the erasure cannot be saved, so the records would come back at
 // the next start; their pictures must still be there then, and the screen says so.
 TEST_F(SettingTest, AResetThatCannotBeSavedDeletesNoPictureAndSaysSo) {
@@ -184,7 +224,7 @@ TEST_F(SettingTest, AResetThatCannotBeSavedDeletesNoPictureAndSaysSo) {
         tap(itemWithTag(settings, 1));
         settings->result();
         const bool kept = pictureExists(1, 3, 1) && pictureExists(1, 3, 2);
-        const bool told = !settings->lastReset().saved && settings->childByTag(Setting::kNotSavedTag);
+        const bool told = !settings->lastReset().saved && saysNotSaved(settings);
         std::_Exit(kept ? (told ? 0 : 4) : 3);
       },
       ::testing::ExitedWithCode(0), "");
@@ -193,7 +233,7 @@ TEST_F(SettingTest, AResetThatCannotBeSavedDeletesNoPictureAndSaysSo) {
   tap(itemWithTag(settings, 1));
   settings->result();
   EXPECT_TRUE(settings->lastReset().saved);
-  EXPECT_FALSE(settings->childByTag(Setting::kNotSavedTag));
+  EXPECT_FALSE(saysNotSaved(settings));
   EXPECT_FALSE(pictureExists(1, 3, 1));
 }
 
@@ -243,6 +283,42 @@ TEST_F(SettingTest, BackKeyClosesTheQuestionFirstThenLeavesForTheTitle) {
   EXPECT_TRUE(director().isTransitioning());
   // The back button's banner, then the new title's own.
   EXPECT_EQ(host_.banner, (std::vector<bool>{true, true}));
+}
+
+// Driven by the table, not by a list of its own: a key added to the table as
+// part of a player's records that the reset does not erase fails here.
+TEST_F(SettingTest, TheResetErasesEveryKeyTheTableCountsAmongAPlayersRecords) {
+  constexpr int kCharacter = 8;  // く: one stroke and one check point, so every pattern has a key
+  for (const int player : {kFirstPlayer, kSecondPlayer}) {
+    const auto argumentFor = [player](save_keys::Argument argument) {
+      switch (argument) {
+        case save_keys::Argument::Player:
+          return player;
+        case save_keys::Argument::Character:
+          return kCharacter;
+        case save_keys::Argument::Attempt:
+        case save_keys::Argument::End:
+          return 1;
+        case save_keys::Argument::Stroke:
+        case save_keys::Argument::CheckPoint:
+          return 0;
+      }
+      return 0;
+    };
+    std::vector<std::string> records;
+    for (const save_keys::KeyPattern& pattern : save_keys::kPatterns) {
+      if (pattern.scope != save_keys::Scope::PlayerRecord) continue;
+      std::vector<int> arguments;
+      for (std::size_t k = 0; k < pattern.argumentCount; ++k)
+        arguments.push_back(argumentFor(pattern.arguments[k]));
+      records.push_back(save_keys::format(pattern.key, arguments));
+      // The count is what the reset walks by: one attempt.
+      SaveData::saveInt(records.back(), pattern.key == save_keys::Key::AttemptCount ? 1 : 7);
+    }
+    ASSERT_FALSE(records.empty());
+    eraseRecords(player);
+    for (const std::string& key : records) EXPECT_EQ(SaveData::loadInt(key), 0) << key;
+  }
 }
 
 }  // namespace

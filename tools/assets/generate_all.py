@@ -3,9 +3,12 @@
 import time
 
 import backgrounds
+import bars
 import buttons
+import characters
 import digits
 import font
+import icons
 import paper_parts
 import particles
 import review
@@ -16,11 +19,14 @@ STEPS = [
     ("backgrounds", backgrounds.generate),
     ("paper and marks", paper_parts.generate),
     ("buttons and panels", buttons.generate),
+    ("progress bars", bars.generate),
     ("stamps", stamps.generate),
     ("score digits", digits.generate),
+    ("character pictures", characters.generate),
     ("particle bursts", particles.generate),
     ("font", font.generate),
     ("sounds", sounds.generate),
+    ("desktop icons", icons.generate),
     ("review sheets", review.generate),
 ]
 
