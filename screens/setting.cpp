@@ -150,11 +150,10 @@ void Setting::result() {
   try {
     lastResetDone = eraseRecords(player);
     // Records that could not be saved would come back at the next start: the player is told.
-    showNotice(lastResetDone.saved
-                   ? withNumber("reset_done", "Player %d's records were deleted.", selectedPlayer)
-                   : withNumber("reset_not_saved",
-                                "Player %d's records could not be saved: nothing was deleted.",
-                                selectedPlayer));
+    showNotice(
+        lastResetDone.saved
+            ? withNumber("reset_done", "Player %d's records were deleted.", selectedPlayer)
+            : withNumber("reset_not_saved", "Could not save: player %d's records stay.", selectedPlayer));
   } catch (const std::exception& failure) {
     engine::log("settings: erasing the records of player %d stopped: %s", player, failure.what());
   }

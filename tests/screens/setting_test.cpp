@@ -201,7 +201,7 @@ TEST_F(SettingTest, DamagedAttemptCountIsWalkedOnlyAsFarAsTheStoreCanHoldAndLogg
 bool saysNotSaved(const Setting* settings) {
   for (const engine::Node* child : settings->children())
     if (const auto* label = dynamic_cast<const engine::Label*>(child);
-        label && label->string().find("could not be saved") != std::string::npos)
+        label && label->string().find("Could not save") != std::string::npos)
       return true;
   return false;
 }
