@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/first_scene.h"
+#include "app/records.h"
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
 
@@ -20,7 +21,10 @@ constexpr const char* kPaper = "back1.png";
 
 }  // namespace
 
-void nativeApplicationInit() { owningPointer() = std::make_unique<GameApp>(); }
+void nativeApplicationInit() {
+  openRecords();
+  owningPointer() = std::make_unique<GameApp>();
+}
 
 GameApp* gameApp() { return owningPointer().get(); }
 

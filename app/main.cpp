@@ -17,6 +17,7 @@
 #include "engine/platform/files.h"
 #include "engine/runner/desktop_runner.h"
 #include "engine/runner/headless_driver.h"
+#include "engine/store/key_value_store.h"
 #include "engine/ui/web_view.h"
 
 namespace {
@@ -30,8 +31,10 @@ constexpr const char* kWindowIcon = "stamp/stamp1.png";
 bool claimDataDirectory(engine::DirectoryLock& lock) {
   engine::Files& files = engine::Files::instance();
   std::string why;
-  const auto state = files.checkWritableDirectory(why);
+  auto state = files.checkWritableDirectory(why);
   const std::string directory = files.writableDirectory();
+  if (state != engine::Files::DirectoryState::Unusable && !engine::KeyValueStore::fitsIn(directory, why))
+    state = engine::Files::DirectoryState::Unusable;
   if (state == engine::Files::DirectoryState::Unusable) {
     std::fprintf(stderr, "tenarai: data directory %s is unusable: %s\n", directory.c_str(), why.c_str());
     return false;
@@ -86,12 +89,12 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (!claimDataDirectory(lock)) return 2;
-    if (options->practiceCharacter != 0) openPracticeFirst(options->player, options->practiceCharacter);
-    if (options->openRecords) openRecordsFirst(options->player, options->recordsCharacter);
     // Only a real window may start the user's browser; headless runs record pages.
     engine::WebView::setBackend(
         std::make_shared<engine::HostWebBackend>([]() -> engine::Host& { return NativeLauncher::host(); }));
     nativeApplicationInit();
+    if (options->practiceCharacter != 0) openPracticeFirst(options->player, options->practiceCharacter);
+    if (options->openRecords) openRecordsFirst(options->player, options->recordsCharacter);
     return engine::runInWindow(
         *gameApp(), {"Tenarai", options->width, options->height, options->fullScreen, kWindowIcon});
   }
@@ -109,10 +112,9 @@ int main(int argc, char** argv) {
   if (!claimDataDirectory(lock)) return 2;
   std::error_code ignored;
   std::filesystem::create_directories(options->outputDirectory, ignored);
+  nativeApplicationInit();
   if (options->practiceCharacter != 0) openPracticeFirst(options->player, options->practiceCharacter);
   if (options->openRecords) openRecordsFirst(options->player, options->recordsCharacter);
-
-  nativeApplicationInit();
   engine::HeadlessDriver driver(options->width, options->height);
   if (!driver.launch(*gameApp())) {
     std::fprintf(stderr, "tenarai: the game did not start\n");

@@ -14,3 +14,8 @@ int gradeOf(int score);
 
 // The picture of an attempt, by its file name in the writable directory.
 std::string attemptPictureName(int player, int character, int attempt);
+
+// Opens the process's store with the checks of the game's stored values and
+// squares the attempt pictures with its records (see tidyAttemptPictures).
+// Called once at start, before anything is saved.
+void openRecords();

@@ -13,6 +13,9 @@ void SaveData::saveFloat(const std::string& key, float value) {
 void SaveData::saveString(const std::string& key, const std::string& value) {
   KeyValueStore::shared().setText(key, value);
 }
+void SaveData::saveFloatWithNextSave(const std::string& key, float value) {
+  KeyValueStore::shared().setFloatWithNextWrite(key, value);
+}
 void SaveData::saveBool(const std::string& key, bool value) {
   KeyValueStore::shared().setBoolean(key, value);
 }

@@ -1,10 +1,14 @@
 // Rows of any type, storage class, key and value are put straight into a
-// store file, as a damaged disk or another program could leave them; the
-// store must open it and answer every key as every type.
+// store file, as a damaged disk or another program could leave them, in a
+// file of the store's own shape or without its table; the store must open it
+// (setting aside what is not its own) and answer every key as every type,
+// with or without the game's check of its values.
 //
-// Input: records of [row type][storage class][key length][key][value], the
-// value 8 bytes for an integer or a real, [length][bytes] for a text or a
-// blob, nothing for NULL.
+// Input: [shape] then records of [row type][storage class][key length][key]
+// [value], the value 8 bytes for an integer or a real, [length][bytes] for a
+// text or a blob, nothing for NULL. The shape's low two bits choose the
+// tables (the store's own; none; only another; both), bit 2 the game's check.
+// A key length with its high bit set binds the key as a blob.
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -14,6 +18,7 @@
 #include <set>
 #include <string>
 
+#include "app/stored_value_check.h"
 #include "engine/store/key_value_store.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/quiet_log.h"
@@ -80,26 +85,36 @@ bool bindValue(sqlite3_stmt* insert, Input& in, int storage) {
   }
 }
 
-std::set<std::string> writeRows(Input in) {
+enum class Shape { Store, NoTables, OnlyAnother, StoreAndAnother };
+
+std::set<std::string> writeRows(Input in, Shape shape) {
   std::set<std::string> keys;
   sqlite3* db = nullptr;
   sqlite3_open(storePath().c_str(), &db);
-  sqlite3_exec(
-      db,
-      "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
-      "BEGIN",
-      nullptr, nullptr, nullptr);
+  if (shape == Shape::Store || shape == Shape::StoreAndAnother)
+    sqlite3_exec(
+        db, "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
+        nullptr, nullptr, nullptr);
+  if (shape == Shape::OnlyAnother || shape == Shape::StoreAndAnother)
+    sqlite3_exec(db, "CREATE TABLE scores(key, type, value)", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries(key, type, value) VALUES(?1, ?2, ?3)", -1, &insert,
-                     nullptr);
+  const char* table = shape == Shape::OnlyAnother ? "scores" : "entries";
+  sqlite3_prepare_v2(
+      db, (std::string("INSERT OR REPLACE INTO ") + table + "(key, type, value) VALUES(?1, ?2, ?3)").c_str(),
+      -1, &insert, nullptr);
   while (in.has(3)) {
     const int type = static_cast<std::int8_t>(in.byte());
     const int storage = in.byte() % 5;
-    const std::size_t keyLength = in.byte() % 32;
+    const std::uint8_t lengthByte = in.byte();
+    const std::size_t keyLength = lengthByte % 32;
     if (!in.has(keyLength)) break;
     const std::string key = in.bytes(keyLength);
     keys.insert(key);
-    sqlite3_bind_blob(insert, 1, key.data(), static_cast<int>(keyLength), SQLITE_TRANSIENT);
+    if (lengthByte & 0x80)
+      sqlite3_bind_blob(insert, 1, key.data(), static_cast<int>(keyLength), SQLITE_TRANSIENT);
+    else
+      sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(keyLength), SQLITE_TRANSIENT);
     sqlite3_bind_int(insert, 2, type);
     if (!bindValue(insert, in, storage)) break;
     sqlite3_step(insert);
@@ -115,9 +130,15 @@ std::set<std::string> writeRows(Input in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   removeStore();
-  const std::set<std::string> keys = writeRows(Input{data, size});
+  if (size == 0) return 0;
+  const auto shape = static_cast<Shape>(data[0] & 3);
+  const bool gameCheck = (data[0] & 4) != 0;
+  const std::set<std::string> keys = writeRows(Input{data, size, 1}, shape);
   {
-    engine::KeyValueStore store(storePath());
+    engine::KeyValueStore store(storePath(),
+                                gameCheck ? engine::ValueCheck(isSoundStoredValue) : engine::ValueCheck());
+    // A file holding another program's table is never taken for a store.
+    if (!store.isWritable() || (shape == Shape::OnlyAnother) != !store.setAsideAs().empty()) __builtin_trap();
     std::size_t bytes = 0;
     for (const std::string& key : keys) {
       bytes += static_cast<std::size_t>(store.getInteger(key) != 0) + store.getText(key).size();
@@ -128,5 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!keys.empty()) store.setInteger(keys.begin()->empty() ? "k" : *keys.begin(), 1);
   }
   removeStore();
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(storePath()).parent_path()))
+    std::filesystem::remove_all(entry.path());
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "engine/core/action.h"
 #include "engine/core/director.h"
 #include "engine/fx/particle_emitter.h"
+#include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/sprite/animate.h"
 #include "engine/sprite/sprite.h"
@@ -537,9 +538,17 @@ void Detail::judge() {
   score_ = judgeStrokesWritten(timeOver);
   std::vector<StrokeVerdict> verdicts;
   for (const StrokeJudgement& judgement : judgements_) verdicts.push_back(judgement.verdict);
-  const int attempt = session_->recordAttempt(score_, verdicts);
-  writingOpen_ = false;
-  canvas_->saveScreenshot(attempt);
+  int attempt = 0;
+  {
+    // The attempt's records land only once its picture is on disk: no kill
+    // can leave a stored attempt without it.
+    engine::StoreBatch batch;
+    attempt = session_->recordAttempt(score_, verdicts);
+    writingOpen_ = false;
+    canvas_->saveScreenshot(attempt);
+    batch.landAfter(engine::Files::instance().writableDirectory() +
+                    attemptPictureName(session_->player(), session_->character(), attempt));
+  }
   canvas_->setCanvasLock(true);
   // Offered again once the result is shown and the page is no longer busy.
   canvas_->getGuideMenu()->setVisible(false);

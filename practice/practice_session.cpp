@@ -152,8 +152,9 @@ void PracticeSession::abandonStroke() {
 
 void PracticeSession::setTouchStart(engine::Vec2 location) {
   touchStart_ = location;
-  SaveData::saveFloat(save_keys::touchStartX(), location.x);
-  SaveData::saveFloat(save_keys::touchStartY(), location.y);
+  // Kept with no sync of its own: two per stroke would cost milliseconds on phone storage.
+  SaveData::saveFloatWithNextSave(save_keys::touchStartX(), location.x);
+  SaveData::saveFloatWithNextSave(save_keys::touchStartY(), location.y);
 }
 
 int PracticeSession::recordAttempt(int score, std::span<const StrokeVerdict> verdicts) {

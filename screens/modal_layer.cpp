@@ -8,10 +8,24 @@
 #include "app/screen_fit.h"
 #include "engine/base/geometry.h"
 #include "engine/core/director.h"
+#include "engine/platform/files.h"
 #include "engine/sprite/sprite.h"
 #include "engine/text/label.h"
 
 namespace {
+
+// The language whose Yes and No pictures the dialog shows: the strings file's,
+// or, when that file is missing or names a language without pictures, the
+// device's own, so that a question can always be answered.
+std::string buttonLanguage() {
+  const char* named = LocalizedString("language");
+  const auto hasPictures = [](const std::string& code) {
+    return !engine::Files::instance().fullPath("util/btn_yes_" + code + ".png").empty() &&
+           !engine::Files::instance().fullPath("util/btn_no_" + code + ".png").empty();
+  };
+  if (named && hasPictures(named)) return named;
+  return engine::Files::instance().deviceLanguage() == "ja" ? "ja" : "en";
+}
 
 engine::Menu* menuWith(engine::MenuItem* item) {
   engine::Menu* menu = engine::Menu::create({item});
@@ -63,7 +77,7 @@ void ModalLayer::open(const std::string& message) {
   closeButton->setScale(dialogScale);
   window->addChild(menuWith(closeButton), 3);
 
-  const std::string lang = LocalizedString("language", "");
+  const std::string lang = buttonLanguage();
   const std::string yesName = "util/btn_yes_" + lang + ".png";
   engine::MenuItemImage* yes = engine::MenuItemImage::create(
       yesName, yesName, [this](engine::MenuItem* item) { resultDelegate(item); });

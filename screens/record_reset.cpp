@@ -12,6 +12,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/store/key_value_store.h"
+#include "engine/store/stop_point.h"
 
 RecordReset eraseRecords(int player) {
   engine::KeyValueStore& store = engine::KeyValueStore::shared();
@@ -55,6 +56,12 @@ RecordReset eraseRecords(int player) {
       }
     }
   }
+  if (!store.flush()) {
+    done.saved = false;
+    engine::log("reset: the erased records of player %d could not be saved; no picture was deleted", player);
+    return done;
+  }
+  engine::stopPoint("reset-after-records");
   if (done.damagedCounts > 0)
     engine::log("reset: %d attempt counts of player %d were beyond the %zu stored keys; walked that far",
                 done.damagedCounts, player, store.size());

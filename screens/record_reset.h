@@ -9,14 +9,17 @@ struct RecordReset {
   std::size_t picturesDeleted = 0;
   // Characters whose stored attempt count was larger than anything the store could hold.
   int damagedCounts = 0;
+  // False when the erased records could not be written to the file: they would
+  // come back at the next start, so no picture was deleted.
+  bool saved = true;
 };
 
 // Erases every record of `player` (the stored number: 1 or −130): per
 // character the attempt count, the best score, and for each attempt its score,
 // stroke verdicts, time, touches, missed points, reached check points and picture. The keys change in one
 // store transaction, so an interrupted reset leaves them whole or erased; the
-// pictures go after it commits. A picture a kill leaves behind belongs to no
-// stored attempt, so nothing shows it, and the next attempt of that number
-// writes over it. A key that was never stored stays absent (it
+// pictures go only once that transaction is on disk. A picture a kill leaves
+// behind belongs to no stored attempt and is removed at the next start. A key
+// that was never stored stays absent (it
 // reads 0 all the same), so a player with nothing stored writes nothing.
 RecordReset eraseRecords(int player);

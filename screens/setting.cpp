@@ -149,7 +149,11 @@ void Setting::result() {
   const int player = selectedPlayer == kSecondPlayerShown ? kSecondPlayer : selectedPlayer;
   try {
     lastResetDone = eraseRecords(player);
-    showNotice(withNumber("reset_done", "Player %d's records were deleted.", selectedPlayer));
+    // Records that could not be saved would come back at the next start: the player is told.
+    showNotice(
+        lastResetDone.saved
+            ? withNumber("reset_done", "Player %d's records were deleted.", selectedPlayer)
+            : withNumber("reset_not_saved", "Could not save: player %d's records stay.", selectedPlayer));
   } catch (const std::exception& failure) {
     engine::log("settings: erasing the records of player %d stopped: %s", player, failure.what());
   }

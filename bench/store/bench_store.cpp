@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/save_data.h"
@@ -111,3 +112,85 @@ void BM_OneSaveAsTheStoreGrows(benchmark::State& state) {
 BENCHMARK(BM_OneSaveAsTheStoreGrows)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// A store file of `keys` keys shaped like a player's records (scores and miss
+// flags of many attempts) in a directory of its own; returns its path.
+std::string recordsStore(const std::string& name, int keys) {
+  const fs::path directory =
+      fs::temp_directory_path() /
+      ("bench_store_" + name + "_" + std::to_string(::getpid()) + "_" + std::to_string(keys));
+  fs::remove_all(directory);
+  fs::create_directories(directory);
+  const std::string path = (directory / engine::KeyValueStore::kFileName).string();
+  engine::KeyValueStore store(path);
+  engine::StoreBatch batch(store);
+  for (int i = 0; i < keys; ++i) {
+    const int attempt = i / 8 + 1, character = i % 150 + 1;
+    store.setInteger(i % 2 ? save_keys::miss(1, character, i % 5, 1, attempt)
+                           : save_keys::attemptScore(1, character, attempt),
+                     i % 101);
+  }
+  return path;
+}
+
+// Opening a store of range(0) keys shaped like a player's records (scores and
+// miss flags of many attempts), against a fresh one (range 0): the cost the
+// game pays at start before the first screen.
+void BM_OpenStoreOfKeys(benchmark::State& state) {
+  const int keys = static_cast<int>(state.range(0));
+  const fs::path directory = fs::temp_directory_path() /
+                             ("bench_store_open_" + std::to_string(::getpid()) + "_" + std::to_string(keys));
+  fs::remove_all(directory);
+  fs::create_directories(directory);
+  const std::string path = (directory / engine::KeyValueStore::kFileName).string();
+  {
+    engine::KeyValueStore store(path);
+    engine::StoreBatch batch(store);
+    for (int i = 0; i < keys; ++i) {
+      const int attempt = i / 8 + 1, character = i % 150 + 1;
+      store.setInteger(i % 2 ? save_keys::miss(1, character, i % 5, 1, attempt)
+                             : save_keys::attemptScore(1, character, attempt),
+                       i % 101);
+    }
+  }
+  for (auto _ : state) {
+    auto store = std::make_unique<engine::KeyValueStore>(path);
+    benchmark::DoNotOptimize(store->size());
+    // Closing happens at exit, not at start.
+    state.PauseTiming();
+    store.reset();
+    state.ResumeTiming();
+  }
+  state.SetLabel(std::to_string(keys) + " keys");
+  fs::remove_all(fs::path(path).parent_path());
+}
+BENCHMARK(BM_OpenStoreOfKeys)
+    ->Arg(0)
+    ->Arg(182)
+    ->Arg(1000)
+    ->Arg(9000)
+    ->Arg(27000)
+    ->Arg(90000)
+    ->Unit(benchmark::kMillisecond);
+
+// Opening, then the title's first reads: attempt 1 and the best score of
+// every character for both players, 600 keys of which most are absent.
+void BM_OpenThenTitleReads(benchmark::State& state) {
+  const int keys = static_cast<int>(state.range(0));
+  const std::string path = recordsStore("title", keys);
+  long total = 0;
+  for (auto _ : state) {
+    auto store = std::make_unique<engine::KeyValueStore>(path);
+    for (const int player : kPlayers)
+      for (int character = 1; character <= 150; ++character)
+        total += store->getInteger(save_keys::attemptScore(player, character, 1)) +
+                 store->getInteger(save_keys::bestScore(player, character));
+    benchmark::DoNotOptimize(total);
+    state.PauseTiming();
+    store.reset();
+    state.ResumeTiming();
+  }
+  state.SetLabel(std::to_string(keys) + " keys");
+  fs::remove_all(fs::path(path).parent_path());
+}
+BENCHMARK(BM_OpenThenTitleReads)->Arg(0)->Arg(90000)->Unit(benchmark::kMillisecond);

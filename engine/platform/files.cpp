@@ -60,6 +60,14 @@ std::string Files::fullPath(const std::string& name) const {
   if (name.empty()) return {};
   std::error_code error;
   if (name.front() == '/') return fs::is_regular_file(name, error) ? name : std::string();
+  // A relative name stays inside the asset folders: one climbing out of them
+  // (a texture named "../../etc/passwd" in a particle description) is not looked up.
+  for (const auto& part : fs::path(name))
+    if (part == "..") {
+      log("files: the asset name %s leaves the asset folders and is not looked up",
+          name.substr(0, 200).c_str());
+      return {};
+    }
   if (const std::string direct = assetRoot_ + name; fs::is_regular_file(direct, error)) return direct;
   for (const auto& path : searchPaths_) {
     const std::string candidate = assetRoot_ + path + name;

@@ -18,13 +18,17 @@ std::string timestamp() {
   return text;
 }
 
+bool present(const std::string& path) {
+  std::error_code ignored;
+  return fs::symlink_status(path, ignored).type() != fs::file_type::not_found;
+}
+
 // The first "<path>.damaged-<time>[-n]" that names no file yet, journals included.
 std::string freeName(const std::string& path) {
   const std::string base = path + ".damaged-" + timestamp();
-  std::error_code error;
   for (int attempt = 1;; ++attempt) {
     const std::string name = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-    if (!fs::exists(name, error) && !fs::exists(name + "-wal", error)) return name;
+    if (!present(name) && !present(name + "-wal") && !present(name + "-shm")) return name;
   }
 }
 
@@ -33,15 +37,20 @@ std::string freeName(const std::string& path) {
 std::string moveDamagedFileAside(const std::string& path, std::string& error) {
   const std::string aside = freeName(path);
   std::error_code code;
-  fs::rename(path, aside, code);
+  // Links are moved, never followed: a dangling one is there all the same.
+  if (present(path)) fs::rename(path, aside, code);
   if (code) {
     error = code.message();
     return {};
   }
   // The journals belong to the damaged file; a fresh database must not pick them up.
   for (const char* suffix : {"-wal", "-shm"}) {
-    std::error_code ignored;
-    if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, aside + suffix, ignored);
+    if (!present(path + suffix)) continue;
+    fs::rename(path + suffix, aside + suffix, code);
+    if (code) {
+      error = code.message();
+      return {};
+    }
   }
   return aside;
 }

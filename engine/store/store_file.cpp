@@ -1,6 +1,7 @@
 #include "engine/store/store_file.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/platform/log.h"
@@ -37,13 +38,14 @@ StoreFile::OpenResult classify(int code) {
                                                                : StoreFile::OpenResult::Unavailable;
 }
 
-// The value of one row, or false when the row is not one this store writes.
+// The value of a row of (type, value) columns, or false when the row is not
+// one this store writes.
 bool readValue(sqlite3_stmt* row, StoredValue& value) {
-  const int storage = sqlite3_column_type(row, 2);
-  switch (sqlite3_column_int(row, 1)) {
+  const int storage = sqlite3_column_type(row, 1);
+  switch (sqlite3_column_int(row, 0)) {
     case kIntegerRow: {
       if (storage != SQLITE_INTEGER) return false;
-      const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+      const sqlite3_int64 number = sqlite3_column_int64(row, 1);
       if (number < std::numeric_limits<std::int32_t>::min() ||
           number > std::numeric_limits<std::int32_t>::max())
         return false;
@@ -59,21 +61,21 @@ bool readValue(sqlite3_stmt* row, StoredValue& value) {
       if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return false;
       {
         // No float was saved as a finite number beyond float's range, and converting one is undefined.
-        const double number = sqlite3_column_double(row, 2);
+        const double number = sqlite3_column_double(row, 1);
         if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max()) return false;
         value = static_cast<float>(number);
       }
       return true;
     case kTextRow: {
       if (storage != SQLITE_TEXT && storage != SQLITE_BLOB) return false;
-      if (static_cast<std::size_t>(sqlite3_column_bytes(row, 2)) > StoreFile::kMaxTextBytes) return false;
-      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, 2));
-      value = std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2)));
+      if (static_cast<std::size_t>(sqlite3_column_bytes(row, 1)) > StoreFile::kMaxTextBytes) return false;
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, 1));
+      value = std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 1)));
       return true;
     }
     case kBooleanRow: {
       if (storage != SQLITE_INTEGER) return false;
-      const sqlite3_int64 flag = sqlite3_column_int64(row, 2);
+      const sqlite3_int64 flag = sqlite3_column_int64(row, 1);
       if (flag != 0 && flag != 1) return false;
       value = flag == 1;
       return true;
@@ -123,16 +125,15 @@ std::string fileUri(const std::string& path) {
 
 StoreFile::~StoreFile() { close(); }
 
-StoreFile::OpenResult StoreFile::open(const std::string& path,
-                                      std::unordered_map<std::string, StoredValue>& values) {
-  const OpenResult result = openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, values);
+StoreFile::OpenResult StoreFile::open(const std::string& path) {
+  const OpenResult result = openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (result != OpenResult::Unavailable) return result;
   const std::string writeError = lastError_;
   // A cleanly closed journal needs files beside the store that a read-only
   // directory cannot hold; as nothing can change the store there, it is read
   // as it stands.
-  if (openWith(path, SQLITE_OPEN_READONLY, values) == OpenResult::Opened ||
-      openWith(fileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, values) ==
+  if (openWith(path, SQLITE_OPEN_READONLY) == OpenResult::Opened ||
+      openWith(fileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) ==
           OpenResult::Opened) {
     readOnly_ = true;
     lastError_ = writeError;
@@ -142,18 +143,22 @@ StoreFile::OpenResult StoreFile::open(const std::string& path,
   return result;
 }
 
-StoreFile::OpenResult StoreFile::openWith(const std::string& name, int flags,
-                                          std::unordered_map<std::string, StoredValue>& values) {
+StoreFile::OpenResult StoreFile::openWith(const std::string& name, int flags) {
   close();
-  values.clear();
-  const int code = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+  // A link is refused here as well as by the store's own check: the file
+  // could have become one in between.
+  // Full mutex: deferred commits write on their own thread while this one reads.
+  const int code =
+      sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (code != SQLITE_OK) {
     rememberError("open");
     close();
     return classify(code);
   }
   sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
-  const bool readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
+  // SQLite quietly opens a write-protected file read-only when asked for writing.
+  const bool readOnly = (flags & SQLITE_OPEN_READONLY) != 0 || sqlite3_db_readonly(db_, "main") == 1;
+  if (readOnly && (flags & SQLITE_OPEN_READONLY) == 0) lastError_ = "the file itself is write-protected";
   for (auto stage : {&StoreFile::check, &StoreFile::checkSchema, &StoreFile::configure}) {
     if (readOnly && stage == &StoreFile::configure) continue;
     if (const OpenResult result = (this->*stage)(); result != OpenResult::Opened) {
@@ -161,12 +166,16 @@ StoreFile::OpenResult StoreFile::openWith(const std::string& name, int flags,
       return result;
     }
   }
-  if (const OpenResult result = load(values); result != OpenResult::Opened) {
-    values.clear();
+  if (sqlite3_prepare_v2(db_, "SELECT type, value FROM entries WHERE key = ?1", -1, &lookup_, nullptr) !=
+      SQLITE_OK) {
+    rememberError("prepare");
     close();
-    return result;
+    return OpenResult::Unavailable;
   }
-  if (readOnly) return OpenResult::Opened;
+  if (readOnly) {
+    readOnly_ = true;
+    return OpenResult::Opened;
+  }
   const bool prepared =
       sqlite3_prepare_v2(db_, "BEGIN IMMEDIATE", -1, &begin_, nullptr) == SQLITE_OK &&
       sqlite3_prepare_v2(db_, "COMMIT", -1, &commit_, nullptr) == SQLITE_OK &&
@@ -176,7 +185,6 @@ StoreFile::OpenResult StoreFile::openWith(const std::string& name, int flags,
                          -1, &upsert_, nullptr) == SQLITE_OK;
   if (!prepared) {
     rememberError("prepare");
-    values.clear();
     close();
     return OpenResult::Unavailable;
   }
@@ -222,6 +230,7 @@ StoreFile::OpenResult StoreFile::checkSchema() {
   const int objects = sqlite3_column_int(statement, 0);
   const bool hasEntries = sqlite3_column_int(statement, 1) == 1;
   sqlite3_finalize(statement);
+  statement = nullptr;
   if (objects == 0) return OpenResult::Opened;
   if (hasEntries &&
       sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &statement, nullptr) == SQLITE_OK) {
@@ -251,33 +260,39 @@ StoreFile::OpenResult StoreFile::configure() {
   return OpenResult::Opened;
 }
 
-StoreFile::OpenResult StoreFile::load(std::unordered_map<std::string, StoredValue>& values) {
-  sqlite3_stmt* rows = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &rows, nullptr) != SQLITE_OK) {
-    rememberError("read");
-    return classify(sqlite3_errcode(db_));
+StoreFile::Lookup StoreFile::lookup(const std::string& key, StoredValue& value, std::string& why) const {
+  if (!lookup_) return Lookup::Absent;
+  Lookup result = Lookup::Absent;
+  if (sqlite3_bind_text64(lookup_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK) {
+    why = "bind: a key the file cannot hold";
+    result = Lookup::Failed;
+  } else if (const int code = sqlite3_step(lookup_); code == SQLITE_ROW) {
+    result = readValue(lookup_, value) ? Lookup::Found : Lookup::Unreadable;
+  } else if (code != SQLITE_DONE) {
+    why = std::string("read: ") + sqlite3_errmsg(db_);
+    result = Lookup::Failed;
   }
-  int skipped = 0;
-  int code;
-  while ((code = sqlite3_step(rows)) == SQLITE_ROW) {
-    StoredValue value;
-    const auto* key = static_cast<const char*>(sqlite3_column_blob(rows, 0));
-    // The empty key is never written; a row under it is not one of ours.
-    if (!key || sqlite3_column_bytes(rows, 0) == 0 || !readValue(rows, value)) {
-      ++skipped;
-      continue;
-    }
-    values.insert_or_assign(std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(rows, 0))),
-                            std::move(value));
-  }
-  if (code != SQLITE_DONE) {
-    rememberError("read");
-    sqlite3_finalize(rows);
-    return classify(code) == OpenResult::Damaged ? OpenResult::Damaged : OpenResult::Unavailable;
-  }
-  sqlite3_finalize(rows);
-  if (skipped > 0) log("save store: %d unreadable entries skipped", skipped);
-  return OpenResult::Opened;
+  sqlite3_reset(lookup_);
+  sqlite3_clear_bindings(lookup_);
+  return result;
+}
+
+bool StoreFile::hasRows() const {
+  return lookup_ && pragmaNumber("SELECT EXISTS(SELECT 1 FROM entries)") != 0;
+}
+
+std::size_t StoreFile::rowCount() const {
+  return lookup_ ? static_cast<std::size_t>(pragmaNumber("SELECT count(*) FROM entries")) : 0;
+}
+
+sqlite3_int64 StoreFile::pragmaNumber(const char* sql) const {
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_int64 number = 0;
+  if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW)
+    number = sqlite3_column_int64(statement, 0);
+  sqlite3_finalize(statement);
+  return number;
 }
 
 bool StoreFile::write(const std::vector<std::pair<const std::string*, const StoredValue*>>& entries) {
@@ -314,7 +329,7 @@ void StoreFile::close() {
 }
 
 void StoreFile::finalize() {
-  for (sqlite3_stmt** statement : {&begin_, &commit_, &upsert_}) {
+  for (sqlite3_stmt** statement : {&begin_, &commit_, &upsert_, &lookup_}) {
     sqlite3_finalize(*statement);
     *statement = nullptr;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <variant>
 
@@ -15,5 +16,9 @@ enum class StoredType { Integer, Float, Text, Boolean };
 inline StoredType typeOf(const StoredValue& value) { return static_cast<StoredType>(value.index()); }
 
 const char* typeName(StoredType type);
+
+// Whether a value read back from the file is one the program could have
+// saved under that key; a refused value reads as absent.
+using ValueCheck = std::function<bool(const std::string& key, const StoredValue& value)>;
 
 }  // namespace engine

@@ -48,6 +48,19 @@ TEST_F(FilesTest, NamesResolveAtRootFirstThenSearchPathsInOrder) {
   EXPECT_EQ(files_.readText("missing.txt"), "");
 }
 
+// A particle description may name any texture: a name that climbs out of the
+// asset folders must not reach the file it names.
+TEST_F(FilesTest, NamesThatLeaveTheAssetFoldersAreNotLookedUp) {
+  fs::create_directories(root_ / "outside");
+  write("outside/secret.txt", "not an asset");
+  files_.setAssetRoot((root_ / "images").string());
+  EXPECT_EQ(files_.readText("a.txt"), "from images");
+  for (const char* name : {"../outside/secret.txt", "../../../../../../../../etc/passwd", "data/../../c.txt",
+                           "images/../../outside/secret.txt"})
+    EXPECT_EQ(files_.fullPath(name), "") << name;
+  files_.setAssetRoot(root_.string());
+}
+
 TEST_F(FilesTest, DuplicateSearchPathIsIgnored) {
   files_.addSearchPath("images/");
   EXPECT_EQ(files_.searchPaths().size(), 2u);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <filesystem>
+
 #include "app/save_data.h"
 #include "app/save_keys.h"
 #include "engine/render/image_cache.h"
@@ -141,6 +145,38 @@ TEST(SystemFontTest, EveryCharacterOfTheMessagesHasAGlyph) {
       ASSERT_NE(faces[i], nullptr) << message;
       EXPECT_TRUE(faces[i]->hasGlyph(text[i])) << message << ": code point " << static_cast<int>(text[i]);
     }
+  }
+}
+
+// The Yes and No pictures are named from the strings file's language: with
+// that file missing, or naming a language without pictures, the dialog shows
+// the device language's buttons, so that a reset can still be answered.
+TEST_F(DialogTest, WithoutAUsableStringsFileTheButtonsAreTheDeviceLanguages) {
+  engine::Files& files = engine::Files::instance();
+  const std::string realRoot = files.assetRoot();
+  const std::filesystem::path root = data_.path() / "assets";
+  std::filesystem::copy(realRoot, root, std::filesystem::copy_options::recursive);
+  for (const char* broken : {"", "\"language\" = \"fr\";"}) {
+    SCOPED_TRACE(std::string("strings file: ") + (*broken ? broken : "missing"));
+    for (const char* folder : {"en.lproj", "ja.lproj"}) {
+      std::filesystem::remove_all(root / folder);
+      if (*broken) {
+        std::filesystem::create_directories(root / folder);
+        std::ofstream(root / folder / "Localizable.strings") << broken;
+      }
+    }
+    files.setAssetRoot(root.string());
+    setLanguage("ja");
+    ModalLayer* dialog = openDialog();
+    for (int tag : {199, 200}) {
+      const auto pictures = childrenOf<engine::Sprite>(itemWithTag(dialog, tag));
+      ASSERT_FALSE(pictures.empty());
+      const std::string expected = std::string("util/btn_") + (tag == 199 ? "yes" : "no") + "_ja.png";
+      EXPECT_EQ(pictures.front()->texture(), engine::ImageCache::instance().load(expected));
+    }
+    tap(itemWithTag(dialog, 199));
+    EXPECT_EQ(delegate_.results, *broken ? 2 : 1);
+    files.setAssetRoot(realRoot);
   }
 }
 

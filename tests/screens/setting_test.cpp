@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -214,6 +216,45 @@ TEST_F(SettingTest, DamagedAttemptCountIsWalkedOnlyAsFarAsTheStoreCanHoldAndLogg
   int damaged = 0;
   for (const auto& line : log.lines) damaged += line.find("beyond") != std::string::npos;
   EXPECT_EQ(damaged, 1);
+}
+
+bool saysNotSaved(const Setting* settings) {
+  for (const engine::Node* child : settings->children())
+    if (const auto* label = dynamic_cast<const engine::Label*>(child);
+        label && label->string().find("Could not save") != std::string::npos)
+      return true;
+  return false;
+}
+
+// A full disk: the erasure cannot be saved, so the records would come back at
+// the next start; their pictures must still be there then, and the screen says so.
+TEST_F(SettingTest, AResetThatCannotBeSavedDeletesNoPictureAndSaysSo) {
+  // The screen reads its pictures on threads a forked child would not have.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  seed(1, 3, 2);
+  const std::string journal = store().path() + "-wal";
+  EXPECT_EXIT(
+      {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited{};
+        getrlimit(RLIMIT_FSIZE, &limited);
+        limited.rlim_cur = std::filesystem::file_size(journal);
+        setrlimit(RLIMIT_FSIZE, &limited);
+        Setting* settings = show<Setting>(Setting::createScene());
+        tap(itemWithTag(settings, 1));
+        settings->result();
+        const bool kept = pictureExists(1, 3, 1) && pictureExists(1, 3, 2);
+        const bool told = !settings->lastReset().saved && saysNotSaved(settings);
+        std::_Exit(kept ? (told ? 0 : 4) : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+  // Once the disk has room again the same reset deletes them.
+  Setting* settings = show<Setting>(Setting::createScene());
+  tap(itemWithTag(settings, 1));
+  settings->result();
+  EXPECT_TRUE(settings->lastReset().saved);
+  EXPECT_FALSE(saysNotSaved(settings));
+  EXPECT_FALSE(pictureExists(1, 3, 1));
 }
 
 // The keys of a reset land in one transaction: a process killed at any moment

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/render/pending_writes.h"
 #include "engine/store/key_value_store.h"
 #include "tests/store/store_test_support.h"
 
@@ -120,6 +121,93 @@ TEST(DurabilityTest, EverySaveThatReturnedSurvivesSigkillAtRandomMoments) {
   }
   // Half the rounds waited for a save, so at least half must have saved, or nothing was tested.
   EXPECT_GE(roundsWithSaves, kRounds / 2);
+}
+
+// An attempt as the judgement saves it: its records in one batch told to land
+// after its picture, whose bytes are captured later on this thread (as pixels
+// are read back after the next drawn frame).
+void saveAttemptWithPicture(KeyValueStore& store, const std::string& picture, int attempt) {
+  const int reservation = engine::PendingWrites::instance().reserve(picture, [] {
+    return engine::PendingWrites::Producer([] { return std::vector<std::uint8_t>(4096, 0x5a); });
+  });
+  {
+    engine::StoreBatch batch(store);
+    store.setInteger("score1_1_" + std::to_string(attempt), 70 + attempt);
+    store.setInteger("last1_1", attempt);
+    batch.landAfter(picture);
+  }
+  // Until the picture is captured and written, nothing of the attempt is in the file.
+  if (store.hasUnsavedValues()) engine::PendingWrites::instance().capture(reservation);
+}
+
+// The process stops itself at the one moment that matters, between the
+// picture reaching the disk and its records being committed, and is killed
+// there: the picture is whole, the records not stored, and the store sound.
+TEST(DurabilityTest, AKillBetweenThePictureAndItsRecordsLeavesNoRecordWithoutItsPicture) {
+  store_test::TemporaryDirectory directory;
+  const std::string path = directory.file("save.sqlite3");
+  const std::string picture = directory.file("paper1_1_2.png");
+  { KeyValueStore(path).setInteger("last1_1", 1); }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("TENARAI_STOP_AT", "records-after-picture", 1);
+    KeyValueStore store(path);
+    saveAttemptWithPicture(store, picture, 2);
+    store.flush();
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "the child never reached the point between picture and records";
+  EXPECT_EQ(store_test::readFile(picture), std::string(4096, 0x5a)) << "stopped before its picture was whole";
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  ASSERT_EQ(store_test::integrityCheck(path), "ok");
+  KeyValueStore store(path);
+  EXPECT_EQ(store.getInteger("last1_1"), 1);
+  EXPECT_FALSE(store.contains("score1_1_2"));
+}
+
+// Without a kill the records follow the picture at once, and a write made
+// meanwhile lands after them, never before.
+TEST(DurabilityTest, RecordsThatWaitForAPictureLandBeforeAnyLaterWrite) {
+  store_test::TemporaryDirectory directory;
+  const std::string path = directory.file("save.sqlite3");
+  {
+    KeyValueStore store(path);
+    saveAttemptWithPicture(store, directory.file("paper1_1_1.png"), 1);
+    store.setInteger("last1_1", 7);
+    EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(store.hasUnsavedValues());
+  }
+  EXPECT_TRUE(std::filesystem::exists(directory.file("paper1_1_1.png")));
+  KeyValueStore store(path);
+  EXPECT_EQ(store.getInteger("score1_1_1"), 71);
+  EXPECT_EQ(store.getInteger("last1_1"), 7);
+}
+
+// Waiting for the store while its records wait for a picture only this thread
+// can capture: the store captures it, rather than waiting for ever.
+TEST(DurabilityTest, FlushingWhileRecordsWaitForAPictureOfThisThreadCapturesIt) {
+  store_test::TemporaryDirectory directory;
+  const std::string path = directory.file("save.sqlite3");
+  const std::string picture = directory.file("paper1_1_1.png");
+  KeyValueStore store(path);
+  engine::PendingWrites::instance().reserve(picture, [] {
+    return engine::PendingWrites::Producer([] { return std::vector<std::uint8_t>(64, 1); });
+  });
+  {
+    engine::StoreBatch batch(store);
+    store.setInteger("last1_1", 1);
+    batch.landAfter(picture);
+  }
+  // Let the committing thread take the job and start waiting.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(store.flush());
+  EXPECT_TRUE(std::filesystem::exists(picture));
+  store.close();
+  EXPECT_EQ(KeyValueStore(path).getInteger("last1_1"), 1);
 }
 
 }  // namespace

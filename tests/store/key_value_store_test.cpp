@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -272,6 +273,86 @@ TEST_F(KeyValueStoreTest, AStoreInAReadOnlyDirectoryIsReadAndSavesAreKeptInMemor
                                std::filesystem::perm_options::add);
   KeyValueStore store(path());
   EXPECT_EQ(store.getInteger("last1_12"), 3);
+}
+
+// A read-only file in a writable directory used to be opened as if it could be
+// written, and every save then failed with a promise of a later retry.
+TEST_F(KeyValueStoreTest, AWriteProtectedStoreSaysAtOnceThatSavesWillNotLast) {
+  { KeyValueStore(path()).setInteger("last1_12", 3); }
+  std::filesystem::permissions(path(), std::filesystem::perms::owner_read);
+  const std::string file = path();
+  // Root writes anywhere: the child gives up root, and the directory and file become its own.
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(directory_.path().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+  }
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        CapturedLog log;
+        KeyValueStore store(file);
+        const bool read = store.getInteger("last1_12") == 3 && !store.isWritable();
+        store.setInteger("last1_12", 4);
+        const bool told = log.count("can only be read") == 1 && log.count("next write that succeeds") == 0;
+        std::_Exit(read ? (told ? 0 : 5) : 4);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// SQLite takes paths of at most 511 bytes; the longest name the store makes
+// beside its file ends in "-journal".
+TEST_F(KeyValueStoreTest, ADirectoryTooLongForTheStoreIsToldAndTheLongestThatFitsOpens) {
+  std::string why;
+  std::filesystem::path longest = directory_.path();
+  while ((longest / "d").string().size() + 1 + std::strlen(KeyValueStore::kFileName) + 8 < 512)
+    longest /= "d";
+  ASSERT_TRUE(KeyValueStore::fitsIn(longest.string(), why)) << why;
+  std::filesystem::create_directories(longest);
+  {
+    KeyValueStore store((longest / KeyValueStore::kFileName).string());
+    EXPECT_TRUE(store.isWritable());
+    store.setInteger("Player", 1);
+  }
+  EXPECT_EQ(KeyValueStore((longest / KeyValueStore::kFileName).string()).getInteger("Player"), 1);
+  const std::string tooLong = (longest / "e").string();
+  EXPECT_FALSE(KeyValueStore::fitsIn(tooLong, why));
+  EXPECT_NE(why.find("too long"), std::string::npos);
+}
+
+// Saves that never reached the file are named when the store closes, instead
+// of vanishing without a word.
+TEST_F(KeyValueStoreTest, ValuesThatCouldNotBeSavedAreNamedWhenTheStoreCloses) {
+  const std::string unopenable = directory_.file(std::string(600, 'x')) + "/save.sqlite3";
+  CapturedLog log;
+  {
+    KeyValueStore store(unopenable);
+    EXPECT_FALSE(store.isPersistent());
+    store.setInteger("last1_12", 3);
+    EXPECT_TRUE(store.hasUnsavedValues());
+    EXPECT_FALSE(store.flush());
+  }
+  EXPECT_EQ(log.count("1 values could not be saved"), 1);
+  EXPECT_EQ(log.count("\"last1_12\""), 1);
+}
+
+// Where a touch began is kept with no sync of its own: it waits for the next
+// save and shares its transaction.
+TEST_F(KeyValueStoreTest, AValueKeptForTheNextWriteLandsWithItAndAtClose) {
+  KeyValueStore store(path());
+  store.setInteger("Player", 1);
+  const int rows = committedRows();
+  store.setFloatWithNextWrite("startX", 12.5f);
+  store.setFloatWithNextWrite("startY", 40);
+  EXPECT_EQ(store.getFloat("startX"), 12.5f);
+  EXPECT_FALSE(store.hasUnsavedValues());
+  EXPECT_EQ(committedRows(), rows);
+  store.setInteger("levelsetNm", 3);
+  EXPECT_EQ(committedRows(), rows + 3);
+  store.setFloatWithNextWrite("startX", 99);
+  store.close();
+  store.open(path());
+  EXPECT_EQ(store.getFloat("startX"), 99);
+  EXPECT_EQ(store.getFloat("startY"), 40);
 }
 
 TEST_F(KeyValueStoreTest, SharedStoreOpensInTheWritableDirectoryCurrentWhenFirstUsed) {
