@@ -1,5 +1,7 @@
 #include "engine/render/band_pool.h"
 
+#include <algorithm>
+
 namespace engine {
 
 BandPool::BandPool(int threads) {
@@ -20,23 +22,34 @@ void BandPool::run(int pieces, const std::function<void(int)>& work) {
     for (int piece = 0; piece < pieces; ++piece) work(piece);
     return;
   }
+  unsigned long long job = 0;
   {
     std::lock_guard lock(mutex_);
     work_ = &work;
     pieces_ = pieces;
     next_ = 0;
-    busyWorkers_ = static_cast<int>(workers_.size());
-    ++job_;
+    unfinished_ = pieces;
+    job = ++job_;
   }
-  wake_.notify_all();
-  takePieces();
+  // The caller takes a piece too: waking more workers than the other pieces only costs their wake-ups.
+  const int helpers = std::min(static_cast<int>(workers_.size()), pieces - 1);
+  for (int i = 0; i < helpers; ++i) wake_.notify_one();
+  takePieces(job);
   std::unique_lock lock(mutex_);
-  finished_.wait(lock, [this] { return busyWorkers_ == 0; });
+  finished_.wait(lock, [this] { return unfinished_ == 0; });
   work_ = nullptr;
 }
 
-void BandPool::takePieces() {
-  for (int piece = next_++; piece < pieces_; piece = next_++) (*work_)(piece);
+void BandPool::takePieces(unsigned long long job) {
+  std::unique_lock lock(mutex_);
+  while (job_ == job && next_ < pieces_) {
+    const int piece = next_++;
+    const std::function<void(int)>& work = *work_;
+    lock.unlock();
+    work(piece);
+    lock.lock();
+    if (--unfinished_ == 0) finished_.notify_one();
+  }
 }
 
 void BandPool::workerLoop() {
@@ -48,12 +61,7 @@ void BandPool::workerLoop() {
       if (stopping_) return;
       seen = job_;
     }
-    takePieces();
-    {
-      std::lock_guard lock(mutex_);
-      --busyWorkers_;
-    }
-    finished_.notify_one();
+    takePieces(seen);
   }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -10,8 +9,12 @@
 namespace engine {
 
 // A few threads that share out numbered pieces of one job; the calling thread
-// works too and returns when every piece is done. With one thread no other
-// thread is started and the pieces run in order on the caller.
+// works too and returns when every piece is done. With one thread, or one
+// piece, no other thread is woken and the pieces run in order on the caller.
+//
+// The caller waits only for pieces another thread has begun, never for a
+// thread still waking up: on a busy machine a worker may get no processor for
+// milliseconds, and the caller then simply draws its pieces itself.
 class BandPool {
  public:
   explicit BandPool(int threads);
@@ -24,16 +27,18 @@ class BandPool {
 
  private:
   void workerLoop();
-  void takePieces();
+  // Runs pieces of job `job` until none of it is left to claim.
+  void takePieces(unsigned long long job);
 
   std::vector<std::thread> workers_;
   std::mutex mutex_;
   std::condition_variable wake_, finished_;
+  // The job in hand, all guarded by the mutex.
   const std::function<void(int)>* work_ = nullptr;
-  int pieces_ = 0;
-  std::atomic<int> next_{0};
-  int busyWorkers_ = 0;
   unsigned long long job_ = 0;
+  int pieces_ = 0;
+  int next_ = 0;
+  int unfinished_ = 0;
   bool stopping_ = false;
 };
 

@@ -35,6 +35,12 @@ struct PixelBuffer {
   static PixelBuffer fromImage(const Image& image);
   // Straight alpha again, as files and screenshots hold it.
   void copyInto(Image& image) const;
+  // The bytes as they are, premultiplied, for straightening later (elsewhere).
+  void copyPremultipliedInto(Image& image) const;
 };
+
+// Premultiplied colours back to straight alpha, in place: the inverse the
+// rasteriser's files and screenshots are written with.
+void straightenAlpha(Image& image);
 
 }  // namespace engine

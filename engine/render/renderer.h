@@ -70,6 +70,9 @@ class Renderer {
   Image readPixels() const;
   // The same into `image`, reusing its memory; false when nothing could be read.
   bool readPixelsInto(Image& image) const;
+  // The same with the colours as the back end holds them, `premultiplied` when
+  // straightenAlpha is still to be applied (off the drawing thread, say).
+  bool readHeldPixelsInto(Image& image, bool& premultiplied) const;
 
   SDL_Renderer* sdl() const { return renderer_; }
   // Textures belong to one renderer; a new renderer has a new generation.

@@ -79,6 +79,23 @@ TEST(KeptCopies, ADrawnAgainOrMovedPictureGivesTheSamePixelsAsResamplingAfresh) 
   }
 }
 
+// A copy large enough to be resampled in pieces on several threads.
+TEST(KeptCopies, ALargeCopyMadeOnManyThreadsGivesThePixelsOfOneThreadResamplingAfresh) {
+  const auto picture = textureOf(ink(53, 41));
+  const auto frame = [&](Renderer& renderer) {
+    renderer.clear({40, 80, 120, 255});
+    renderer.drawTexture(*picture, box(13, 9, 613.4f, 409.7f).data(), kMirrored.data(), {255, 255, 255, 255},
+                         Blend::Alpha);
+    return renderer.readPixels().pixels;
+  };
+  auto fresh = Renderer::createInMemory(640, 480, 1);
+  const auto expected = frame(*fresh);
+  auto kept = Renderer::createInMemory(640, 480, 4);
+  frame(*kept);
+  EXPECT_EQ(frame(*kept), expected) << "made";
+  EXPECT_EQ(frame(*kept), expected) << "copied";
+}
+
 TEST(KeptCopies, APictureDrawnIntoAgainIsNotShownFromAnOldCopy) {
   auto renderer = Renderer::createInMemory(32, 32, 1);
   SDL_Texture* target = renderer->createTargetTexture(8, 8);
