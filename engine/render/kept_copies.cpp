@@ -41,7 +41,8 @@ std::shared_ptr<PixelBuffer> KeptCopies::find(const ResampleKey& key,
     Entry& entry = *found->second;
     const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
     if (!entry.copy && bytes <= budget_ / 2) {
-      entry.copy = std::make_shared<PixelBuffer>(width, height);
+      // Cleared, like its first touch, by the threads that resample it.
+      entry.copy = std::make_shared<PixelBuffer>(width, height, PixelBuffer::Uncleared{});
       entry.copy->opaque = source->opaque;
       held_ += bytesOf(*entry.copy);
       made = true;

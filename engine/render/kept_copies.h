@@ -35,7 +35,7 @@ class KeptCopies {
   explicit KeptCopies(std::size_t budgetBytes) : budget_(budgetBytes) {}
 
   // The copy for the key, or null when the picture has no copy yet. `made` is
-  // set when the copy is new and its pixels still to be drawn.
+  // set when the copy is new and its pixels, not even cleared yet, still to be drawn.
   std::shared_ptr<PixelBuffer> find(const ResampleKey& key, const std::shared_ptr<const PixelBuffer>& source,
                                     int width, int height, bool& made);
   std::size_t heldBytes() const { return held_; }

@@ -3,7 +3,7 @@
 namespace engine {
 
 PixelBuffer PixelBuffer::fromImage(const Image& image) {
-  PixelBuffer buffer(image.width, image.height);
+  PixelBuffer buffer(image.width, image.height, Uncleared{});
   bool opaque = true;
   const std::size_t count = buffer.bytes.size();
   for (std::size_t i = 0; i < count; i += 4) {

@@ -336,8 +336,9 @@ void drawCommand(const RasterCommand& command, PixelBuffer& target, int y0, int 
   }
 }
 
-// Resamples rows [y0, y1) of a kept copy, then notes their clear ends so copies skip them.
+// Clears and resamples rows [y0, y1) of a kept copy, then notes their clear ends so copies skip them.
 void fillKeptCopyRows(const RasterCommand& command, PixelBuffer& copy, int y0, int y1) {
+  std::fill(copy.row(y0), copy.row(y0) + static_cast<std::size_t>(y1 - y0) * copy.width * 4, 0);
   drawUprightRows(command, copy, y0, y1, threadScratch());
   for (int y = y0; y < y1; ++y) {
     const std::uint8_t* row = copy.row(y);
