@@ -57,6 +57,7 @@ bool CanvasLayer::init() {
   addChild(frame, 1);
 
   addInkTarget();
+  picture_ = engine::RenderTarget::create(pictureSize());
 
   engine::Sprite* miss = engine::Sprite::create("miss.png");
   miss->setAnchorPoint({0.5f, 1.0f});
@@ -240,10 +241,8 @@ void CanvasLayer::clearObject(int tag) {
 }
 
 void CanvasLayer::saveScreenshot(int attempt) {
-  if (!inkTarget_) return;
-  const engine::Size size = pictureSize();
-  engine::RenderTarget* picture = engine::RenderTarget::create(size);
-  if (!picture) return;
+  if (!inkTarget_ || !picture_) return;
+  engine::RenderTarget* picture = picture_.get();
   picture->clear({255, 255, 255, 0});
   // The ink target holds its picture bottom row first; drawn unflipped it lands
   // upside down, which is how attempt pictures are stored. Centred, so the
