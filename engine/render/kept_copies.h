@@ -29,7 +29,10 @@ struct ResampleKeyHash {
 // Resampled pictures kept for drawing again as whole-pixel copies, the least
 // recently used let go beyond a byte budget. A picture gets a copy the second
 // time it is asked for at the same size, so one that changes size every frame
-// (a zoom) costs no copies.
+// (a zoom) costs no copies. A picture drawn into since (an off-screen target
+// being written on) takes over the copy of its older pixels at that size, to
+// be resampled again in the same memory: the frame after the drawing stops
+// only copies it.
 class KeptCopies {
  public:
   explicit KeptCopies(std::size_t budgetBytes) : budget_(budgetBytes) {}
@@ -50,12 +53,16 @@ class KeptCopies {
 
   void release(Order::iterator entry);
   void keepWithinBudget();
+  // The key without its revision: the same picture at the same place in its texels and size.
+  static ResampleKey placeOf(ResampleKey key);
 
   std::size_t budget_;
   std::size_t held_ = 0;
   // Most recently used first.
   Order order_;
   std::unordered_map<ResampleKey, Order::iterator, ResampleKeyHash> byKey_;
+  // The latest revision's entry, by place.
+  std::unordered_map<ResampleKey, Order::iterator, ResampleKeyHash> byPlace_;
 };
 
 }  // namespace engine
