@@ -1,6 +1,8 @@
 BUILD_DIR ?= build
 
-.PHONY: all deps build run test sanitize tsan desktop-check fuzz bench assets chardata format clean
+PREFIX ?= /usr/local
+
+.PHONY: all deps build run test install deb sanitize tsan desktop-check fuzz bench assets chardata format clean
 
 all: build
 
@@ -16,6 +18,14 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --timeout 900 -j$$(nproc)
+
+# The game into PREFIX (under DESTDIR when set), as the package would lay it out.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# tenarai_VERSION_ARCH.deb here, packed by CPack from the same install tree.
+deb: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 # The tests again, built with the address and undefined-behaviour sanitizers.
 sanitize: deps

@@ -4,6 +4,7 @@ namespace build_info {
 
 const char* appId() { return TENARAI_APP_ID; }
 const char* appVersion() { return TENARAI_APP_VERSION; }
+const char* versionLine() { return "tenarai " TENARAI_APP_VERSION; }
 
 const char* infoHost() { return TENARAI_INFO_HOST; }
 

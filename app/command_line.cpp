@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/character_numbers.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -83,6 +84,11 @@ const std::vector<Flag>& flags() {
          o.help = true;
          return true;
        }},
+      {"--version", nullptr,
+       [](const std::string&, CommandLine& o) {
+         o.version = true;
+         return true;
+       }},
       {"--headless", nullptr,
        [](const std::string&, CommandLine& o) {
          o.headless = true;
@@ -116,7 +122,7 @@ const std::vector<Flag>& flags() {
        }},
       {"--open-practice", "a character number from 1 to 150",
        [](const std::string& v, CommandLine& o) {
-         const auto number = numberWithin(v, 1, 150);
+         const auto number = numberWithin(v, kFirstCharacterNumber, kLastCharacterNumber);
          o.practiceCharacter = number.value_or(0);
          return number.has_value();
        }},
@@ -153,7 +159,7 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
       return std::nullopt;
     }
   }
-  if (options.headless && options.script.empty() && !options.help) {
+  if (options.headless && options.script.empty() && !options.help && !options.version) {
     error = "--headless needs --script FILE";
     return std::nullopt;
   }
@@ -169,7 +175,7 @@ void printUsage(FILE* to) {
       "presets:");
   for (const auto& [name, size] : kPresets)
     std::fprintf(to, " %s (%dx%d)", name.c_str(), size.first, size.second);
-  std::fprintf(to, "\n");
+  std::fprintf(to, "\n  --version  print the name and version\n");
 }
 
 std::optional<std::string> readScriptFile(const std::string& path, std::string& error) {

@@ -13,6 +13,7 @@ struct CommandLine {
   int width = 540, height = 960;
   bool headless = false;
   bool help = false;
+  bool version = false;
   std::string script;
   std::string outputDirectory = ".";
   std::optional<std::string> dataDirectory;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/asset_root.h"
+#include "app/build_info.h"
 #include "app/command_line.h"
 #include "app/first_scene.h"
 #include "app/game_app.h"
@@ -54,9 +56,18 @@ int main(int argc, char** argv) {
     printUsage(stdout);
     return 0;
   }
+  if (options->version) {
+    std::printf("%s\n", build_info::versionLine());
+    return 0;
+  }
   engine::Files& files = engine::Files::instance();
   if (options->dataDirectory) files.setWritableDirectory(*options->dataDirectory);
-  if (options->assetRoot) files.setAssetRoot(*options->assetRoot);
+  if (options->assetRoot) {
+    files.setAssetRoot(*options->assetRoot);
+  } else if (!findAssetsBesideExecutable(files, error)) {
+    std::fprintf(stderr, "tenarai: %s\n", error.c_str());
+    return 2;
+  }
   if (options->language) files.setDeviceLanguage(*options->language);
   engine::DirectoryLock lock;
 

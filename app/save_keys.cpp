@@ -1,4 +1,7 @@
 #include "app/save_keys.h"
+
+#include <vector>
+#include "app/character_numbers.h"
 #include "app/records.h"
 
 #include <cstring>
@@ -16,7 +19,7 @@ bool expected(Argument argument, int value) {
     case Argument::Player:
       return value == kFirstPlayer || value == kSecondPlayer;
     case Argument::Character:
-      return value >= 1 && value <= 150;
+      return value >= kFirstCharacterNumber && value <= kLastCharacterNumber;
     case Argument::Attempt:
       return value >= 1;
     case Argument::Stroke:
@@ -69,6 +72,10 @@ const KeyPattern& patternOf(Key key) {
 }
 
 std::string format(Key key, std::initializer_list<int> arguments) {
+  return format(key, std::vector<int>(arguments));
+}
+
+std::string format(Key key, const std::vector<int>& arguments) {
   const KeyPattern& pattern = patternOf(key);
   if (arguments.size() != pattern.argumentCount) {
     engine::log("save key \"%s\" takes %zu arguments, not %zu", pattern.pattern, pattern.argumentCount,

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 // Every key of the saved data, in one table. No other file spells a key:
 // scenes build them with the functions below.
@@ -39,50 +40,71 @@ enum class Argument {
 
 enum class ValueType { Integer, Float };
 
+// Whose a key is: the game's, part of one player's records (what erasing that
+// player's records must erase), or one player's attempt in progress (written
+// afresh when each attempt begins, so nothing of it outlasts a reset).
+enum class Scope { Game, PlayerRecord, PlayerInProgress };
+
 struct KeyPattern {
   Key key;
   const char* pattern;  // one "%d" per argument, in order
   std::array<Argument, 5> arguments;
   std::size_t argumentCount;
   ValueType value;
+  Scope scope;
 };
 
 inline constexpr std::array<KeyPattern, 15> kPatterns = {{
-    {Key::Player, "Player", {}, 0, ValueType::Integer},
-    {Key::Character, "levelsetNm", {}, 0, ValueType::Integer},
-    {Key::AttemptCount, "last%d_%d", {Argument::Player, Argument::Character}, 2, ValueType::Integer},
+    {Key::Player, "Player", {}, 0, ValueType::Integer, Scope::Game},
+    {Key::Character, "levelsetNm", {}, 0, ValueType::Integer, Scope::Game},
+    {Key::AttemptCount,
+     "last%d_%d",
+     {Argument::Player, Argument::Character},
+     2,
+     ValueType::Integer,
+     Scope::PlayerRecord},
     {Key::AttemptScore,
      "score%d_%d_%d",
      {Argument::Player, Argument::Character, Argument::Attempt},
      3,
-     ValueType::Integer},
-    {Key::BestScore, "highscore%d_%d", {Argument::Player, Argument::Character}, 2, ValueType::Integer},
+     ValueType::Integer,
+     Scope::PlayerRecord},
+    {Key::BestScore,
+     "highscore%d_%d",
+     {Argument::Player, Argument::Character},
+     2,
+     ValueType::Integer,
+     Scope::PlayerRecord},
     {Key::MissInProgress,
      "misspointTmp%d_%d_%d_%d",
      {Argument::Player, Argument::Character, Argument::Stroke, Argument::End},
      4,
-     ValueType::Integer},
+     ValueType::Integer,
+     Scope::PlayerInProgress},
     {Key::Miss,
      "misspoint%d_%d_%d_%d_%d",
      {Argument::Player, Argument::Character, Argument::Stroke, Argument::End, Argument::Attempt},
      5,
-     ValueType::Integer},
+     ValueType::Integer,
+     Scope::PlayerRecord},
     {Key::CheckInProgress,
      "ckTmp%d_%d_%d",
      {Argument::Player, Argument::Character, Argument::CheckPoint},
      3,
-     ValueType::Integer},
+     ValueType::Integer,
+     Scope::PlayerInProgress},
     {Key::Check,
      "ck%d_%d_%d_%d",
      {Argument::Player, Argument::Character, Argument::CheckPoint, Argument::Attempt},
      4,
-     ValueType::Integer},
-    {Key::MenuVisits, "inter", {}, 0, ValueType::Integer},
-    {Key::Retries, "InterCount", {}, 0, ValueType::Integer},
-    {Key::LeftByBack, "back", {}, 0, ValueType::Integer},
-    {Key::TouchStartX, "startX", {}, 0, ValueType::Float},
-    {Key::TouchStartY, "startY", {}, 0, ValueType::Float},
-    {Key::ScreenScale, "scale", {}, 0, ValueType::Float},
+     ValueType::Integer,
+     Scope::PlayerRecord},
+    {Key::MenuVisits, "inter", {}, 0, ValueType::Integer, Scope::Game},
+    {Key::Retries, "InterCount", {}, 0, ValueType::Integer, Scope::Game},
+    {Key::LeftByBack, "back", {}, 0, ValueType::Integer, Scope::Game},
+    {Key::TouchStartX, "startX", {}, 0, ValueType::Float, Scope::Game},
+    {Key::TouchStartY, "startY", {}, 0, ValueType::Float, Scope::Game},
+    {Key::ScreenScale, "scale", {}, 0, ValueType::Float, Scope::Game},
 }};
 
 const KeyPattern& patternOf(Key key);
@@ -92,6 +114,7 @@ const KeyPattern& patternOf(Key key);
 // its expected values is logged once per pattern, and the key is still made.
 // A wrong number of arguments is logged and gives an empty key.
 std::string format(Key key, std::initializer_list<int> arguments = {});
+std::string format(Key key, const std::vector<int>& arguments);
 // Reports unexpected arguments of every pattern again, as in a fresh process.
 void forgetReportedArguments();
 

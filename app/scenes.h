@@ -9,3 +9,6 @@ engine::Scene* createTitleScene();     // screens/start.cpp
 engine::Scene* createMenuScene();      // screens/menu_page.cpp
 engine::Scene* createSettingsScene();  // screens/setting.cpp
 engine::Scene* createPracticeScene();  // practice/detail.cpp
+
+// How long one screen fades into the next.
+inline constexpr float kSceneFadeSeconds = 0.5f;

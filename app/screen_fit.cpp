@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/director.h"
+#include "engine/sprite/sprite.h"
 
 ScreenFit ScreenFit::current() {
   const engine::Director& director = engine::Director::instance();
@@ -42,4 +43,9 @@ float ratio(float a, float b) {
 
 engine::Size scaleMeasure(engine::Size a, engine::Size b) {
   return {ratio(a.width, b.width), ratio(a.height, b.height)};
+}
+
+float ScreenFit::containerScale() const {
+  const engine::Sprite* container = engine::Sprite::create("container.png");
+  return scaleMeasure(visibleSize, container ? container->contentSize() : engine::Size{}).width;
 }

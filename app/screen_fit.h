@@ -24,6 +24,11 @@ struct ScreenFit {
   // covers the visible rectangle: pictures shrink with fixRate, which leaves
   // bands on screens taller or wider than the picture. Never below 1.
   float coverScale(engine::Size picture) const;
+
+  // The visible width measured against the width of the title's
+  // "container.png" (the smaller over the larger): what the title stores as
+  // "scale", and what the practice page lays its ink out by.
+  float containerScale() const;
 };
 
 // Per side, the smaller of the two sizes divided by the larger (so at most 1).

@@ -7,23 +7,14 @@
 #include <cstdio>
 #include <string>
 
-#include "app/save_data.h"
-#include "app/save_keys.h"
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/render/pending_writes.h"
 #include "engine/render/texture.h"
-#include "practice/page_geometry.h"
 #include "practice/shrunk_image.h"
 
 namespace {
-
-// A thumbnail shows the paper 72.5/260 of its size. Stored pictures, like the
-// frame, already measure in points of this screen (their pixels over the
-// content scale, which follows the screen width), so the ink takes the frame's
-// scale and fills its frame alike on every screen.
-constexpr float kThumbnailScale = 72.5f / 260;
 
 // Which of a grade's three stamps an attempt shows: spread over the attempts
 // like a random pick, but the same on every build, so that a scripted session
@@ -45,20 +36,20 @@ std::string formatted(const char* pattern, int a, int b = 0, int c = 0) {
 
 }  // namespace
 
-bool ArchiveLayer::init() {
-  if (!Layer::init()) return false;
-  fixRate_ = PageGeometry::pageFit().fixRate;
-  playerNo_ = SaveData::loadInt(save_keys::player());
-  characterNo_ = SaveData::loadInt(save_keys::character());
+bool ArchiveLayer::init(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry) {
+  if (!Layer::init() || !session) return false;
+  session_ = std::move(session);
+  geometry_ = geometry;
   return true;
 }
 
 void ArchiveLayer::make(int attempt) {
   attempt_ = attempt;
-  const float s = fixRate_;
+  playerNo_ = session_->player();
+  characterNo_ = session_->character();
+  const float s = geometry_.fixRate();
   // A score is 0..100; anything else in the store is damage and is shown clamped.
-  const int score =
-      std::clamp(SaveData::loadInt(save_keys::attemptScore(playerNo_, characterNo_, attempt)), 0, 100);
+  const int score = std::clamp(session_->storedScore(attempt), 0, 100);
 
   engine::Sprite* frame = engine::Sprite::create("frame.png");
   frame->setScale(kThumbnailScale);
@@ -72,7 +63,7 @@ void ArchiveLayer::make(int attempt) {
   stampVariant_ = variantOf(playerNo_, characterNo_, attempt);
   engine::Sprite* stamp =
       engine::Sprite::create(formatted("stamp/stamp%d_%d.png", grade_, stampVariant_ + 1));
-  stamp->setPosition(PageGeometry::pageFit().visibleSize.width * 25 / 320, 30 * s);
+  stamp->setPosition(geometry_.fit.visibleSize.width * 25 / 320, 30 * s);
   addChild(stamp, kMarkZ);
 
   const int y = static_cast<int>(30 * s);

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <future>
+#include <memory>
 #include <string>
 
 #include "engine/core/node.h"
 #include "engine/render/image.h"
 #include "engine/sprite/sprite.h"
+#include "practice/page_geometry.h"
+#include "practice/practice_session.h"
 
 // One thumbnail of the attempt strip: paper frame, the attempt's ink, the
 // stamp of its grade and its score in digits, centred on the layer's origin.
@@ -15,10 +18,12 @@
 // may hold hundreds).
 class ArchiveLayer : public engine::Layer {
  public:
-  static ArchiveLayer* create() { return engine::create<ArchiveLayer>(); }
-  bool init() override;
+  static ArchiveLayer* create(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry) {
+    return engine::create<ArchiveLayer>(std::move(session), geometry);
+  }
+  bool init(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry);
 
-  // Fills the thumbnail of that attempt of the stored player and character.
+  // Fills the thumbnail of that attempt of the session's player and character.
   void make(int attempt);
   // Adds one digit sprite at (x, y); a negative digit shows its absolute value.
   void setScore(int x, int y, int digit);
@@ -43,17 +48,24 @@ class ArchiveLayer : public engine::Layer {
   bool inkTried() const { return inkTried_; }
   engine::Sprite* ink() const { return ink_; }
 
+  // A thumbnail shows the paper 72.5/260 of its size. Stored pictures, like the
+  // frame, already measure in points of this screen (their pixels over the
+  // content scale, which follows the screen width), so the ink takes the frame's
+  // scale and fills its frame alike on every screen.
+  static constexpr float kThumbnailScale = 72.5f / 260;
   static constexpr int kFramesToRead = 3;
   static constexpr int kFrameZ = 39;
   static constexpr int kInkZ = 40;
   static constexpr int kMarkZ = 41;
 
  private:
+  std::shared_ptr<const PracticeSession> session_;
+  PageGeometry geometry_;
+  // Whose attempt the thumbnail shows, fixed when it is made.
   int characterNo_ = 0;
   int playerNo_ = 0;
   int grade_ = 3;
   int stampVariant_ = 0;
-  float fixRate_ = 1;
   int attempt_ = 0;
   engine::Sprite* ink_ = nullptr;
   bool inkShown_ = false;

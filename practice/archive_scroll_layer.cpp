@@ -5,15 +5,11 @@
 #include <cmath>
 #include <limits>
 
-#include "app/save_data.h"
-#include "app/save_keys.h"
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/sprite/sprite.h"
-#include "engine/store/key_value_store.h"
 #include "engine/ui/scroll_view.h"
-#include "practice/page_geometry.h"
 
 namespace {
 
@@ -58,11 +54,10 @@ std::string picturePath(int player, int character, int attempt) {
 
 }  // namespace
 
-bool ArchiveScrollLayer::init() {
-  if (!Layer::init()) return false;
-  fixRate_ = PageGeometry::pageFit().fixRate;
-  playerNo_ = SaveData::loadInt(save_keys::player());
-  characterNo_ = SaveData::loadInt(save_keys::character());
+bool ArchiveScrollLayer::init(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry) {
+  if (!Layer::init() || !session) return false;
+  session_ = std::move(session);
+  geometry_ = geometry;
   touchListener_ = engine::TouchListener::create();
   touchListener_->onBegan = [this](const engine::Touch& touch) { return touchBegan(touch); };
   touchListener_->onEnded = [this](const engine::Touch& touch) { touchEnded(touch); };
@@ -72,14 +67,14 @@ bool ArchiveScrollLayer::init() {
 }
 
 ArchiveScrollLayer::Range ArchiveScrollLayer::storedAttempts() const {
-  const int stored = SaveData::loadInt(save_keys::attemptCount(playerNo_, characterNo_));
+  const int player = session_->player(), character = session_->character();
+  const int stored = session_->storedAttemptCount();
   if (stored <= kMaxAttempts) return {1, std::max(stored, 0)};
   // A count this high is more likely damage than practice: believe it only
   // if its latest attempt left records, else show what was really written.
-  const engine::KeyValueStore& store = engine::KeyValueStore::shared();
   const auto recorded = [&](int attempt) {
-    return store.contains(save_keys::attemptScore(playerNo_, characterNo_, attempt)) ||
-           engine::Files::exists(picturePath(playerNo_, characterNo_, attempt));
+    return session_->hasStoredScore(attempt) ||
+           engine::Files::exists(picturePath(player, character, attempt));
   };
   Range range;
   if (recorded(stored)) {
@@ -90,7 +85,7 @@ ArchiveScrollLayer::Range ArchiveScrollLayer::storedAttempts() const {
   }
   engine::log(
       "stored attempt count %d of player %d at character %d is beyond the strip; showing attempts %d to %d",
-      stored, playerNo_, characterNo_, range.first, range.last);
+      stored, player, character, range.first, range.last);
   return range;
 }
 
@@ -108,7 +103,8 @@ void ArchiveScrollLayer::makeArchive(int attempt) {
 }
 
 float ArchiveScrollLayer::slotX(int index) const {
-  return 35 * fixRate_ + slotWidth() * static_cast<float>(static_cast<int>(attempts_.size()) - 1 - index);
+  return 35 * geometry_.fixRate() +
+         slotWidth() * static_cast<float>(static_cast<int>(attempts_.size()) - 1 - index);
 }
 
 float ArchiveScrollLayer::outsideWindow(int index, const engine::Rect& shown) const {
@@ -131,9 +127,10 @@ void ArchiveScrollLayer::buildNearWindow() {
   const int count = static_cast<int>(attempts_.size());
   if (count == 0) return;
   // Slots run right to left with the index; those within reach form one run of indices.
-  const float reach = kKeepSlots * slotWidth();
-  const float nearest = (count - 1) - (shown.maxX() + reach + slotWidth() / 2 - 35 * fixRate_) / slotWidth();
-  const float farthest = (count - 1) - (shown.minX() - reach - slotWidth() / 2 - 35 * fixRate_) / slotWidth();
+  const float reach = kKeepSlots * slotWidth(), left = 35 * geometry_.fixRate() - slotWidth() / 2;
+  const float nearest = static_cast<float>(count - 1) - (shown.maxX() + reach - left) / slotWidth();
+  const float farthest =
+      static_cast<float>(count - 1) - (shown.minX() - reach - left - slotWidth()) / slotWidth();
   const auto clamped = [count](float index) {
     return static_cast<int>(std::clamp(index, -1.0f, static_cast<float>(count)));
   };
@@ -144,11 +141,11 @@ void ArchiveScrollLayer::buildNearWindow() {
 }
 
 void ArchiveScrollLayer::addThumbnail(int index) {
-  ArchiveLayer* thumbnail = ArchiveLayer::create();
+  ArchiveLayer* thumbnail = ArchiveLayer::create(session_, geometry_);
   if (!thumbnail) return;
   const int attempt = attempts_[static_cast<std::size_t>(index)];
   thumbnail->setAnchorPoint({0, 0});
-  thumbnail->setPosition(slotX(index), 35 * fixRate_);
+  thumbnail->setPosition(slotX(index), 35 * geometry_.fixRate());
   thumbnail->make(attempt);
   // A damaged count can bring attempt numbers near the int limit, where no tag is left.
   const int tag = attempt <= std::numeric_limits<int>::max() - kTagBase ? kTagBase + attempt : kNoTag;
@@ -159,11 +156,11 @@ void ArchiveScrollLayer::addThumbnail(int index) {
 
 float ArchiveScrollLayer::drawnHeight() const {
   const float stampTop =
-      30 * fixRate_ + engine::Sprite::create("stamp/stamp1_1.png")->contentSize().height / 2;
+      30 * geometry_.fixRate() + engine::Sprite::create("stamp/stamp1_1.png")->contentSize().height / 2;
   const float digitTop =
-      30 * fixRate_ + engine::Sprite::create("score/score0-2.png")->contentSize().height / 4;
-  const float frameTop = engine::Sprite::create("frame.png")->contentSize().height * (72.5f / 260) / 2;
-  return 35 * fixRate_ + std::max({stampTop, digitTop, frameTop});
+      30 * geometry_.fixRate() + engine::Sprite::create("score/score0-2.png")->contentSize().height / 4;
+  const float frameTop = geometry_.frameSize.height * ArchiveLayer::kThumbnailScale / 2;
+  return 35 * geometry_.fixRate() + std::max({stampTop, digitTop, frameTop});
 }
 
 engine::Rect ArchiveScrollLayer::window() const {

@@ -2,16 +2,19 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/base/geometry.h"
 #include "engine/core/input.h"
 #include "engine/core/node.h"
 #include "practice/archive_layer.h"
+#include "practice/page_geometry.h"
+#include "practice/practice_session.h"
 
 // The content of the attempt strip: a slot of 70·s for each stored attempt of
-// the stored player and character, the newest on the left. It is the container
-// of the page's horizontal scroll view.
+// the session's player and character, the newest on the left. It is the
+// container of the page's horizontal scroll view.
 //
 // Only the slots in or near the scroll view's window hold a thumbnail (an
 // ArchiveLayer), made as they come near and let go as they move far away, so
@@ -26,8 +29,11 @@ class ArchiveScrollLayer : public engine::Layer {
  public:
   using TapCallback = std::function<void(int attempt)>;
 
-  static ArchiveScrollLayer* create() { return engine::create<ArchiveScrollLayer>(); }
-  bool init() override;
+  static ArchiveScrollLayer* create(std::shared_ptr<const PracticeSession> session,
+                                    const PageGeometry& geometry) {
+    return engine::create<ArchiveScrollLayer>(std::move(session), geometry);
+  }
+  bool init(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry);
 
   // Gives every stored attempt its slot, and the slots near the window their
   // thumbnails. A stored count beyond kMaxAttempts is checked against the
@@ -39,7 +45,7 @@ class ArchiveScrollLayer : public engine::Layer {
   // Number of slots in the strip; the page sizes the scroll range by it.
   int thumbnailCount() const { return static_cast<int>(attempts_.size()); }
   // Width of one slot, 70·s.
-  float slotWidth() const { return 70 * fixRate_; }
+  float slotWidth() const { return 70 * geometry_.fixRate(); }
   // How high above the strip's bottom a thumbnail draws (its stamp reaches
   // above the frame): the least window height that shows it whole.
   float drawnHeight() const;
@@ -74,9 +80,8 @@ class ArchiveScrollLayer : public engine::Layer {
   // The scroll view's window (or the visible screen) in this layer's coordinates.
   engine::Rect window() const;
 
-  int characterNo_ = 0;
-  int playerNo_ = 0;
-  float fixRate_ = 1;
+  std::shared_ptr<const PracticeSession> session_;
+  PageGeometry geometry_;
   // The attempt of each slot, oldest first: index i stands in slot size − 1 − i.
   std::vector<int> attempts_;
   // The thumbnails made, by index; a thumbnail's draw order follows its index.

@@ -6,8 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/save_data.h"
-#include "app/save_keys.h"
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
@@ -25,23 +23,10 @@ std::string numbered(const char* pattern, int number) {
 
 }  // namespace
 
-CanvasLayer::InkCase CanvasLayer::inkCaseFor(float visibleWidth) {
-  if (visibleWidth < 270) return {41, -15, 20};
-  if (visibleWidth < 300) return {10, -18, 9};
-  return {-15, -20, 1};
-}
-
-CanvasLayer::PictureCase CanvasLayer::pictureCaseFor(float visibleWidth) {
-  if (visibleWidth < 270) return {200, 85};
-  if (visibleWidth < 300) return {62, 37};
-  return {0, 0};
-}
-
-bool CanvasLayer::init() {
-  if (!Layer::init()) return false;
-  geometry_ = PageGeometry::current();
-  screenScale_ = SaveData::loadFloat(save_keys::screenScale());
-  inkCase_ = inkCaseFor(geometry_.fit.visibleSize.width);
+bool CanvasLayer::init(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry) {
+  if (!Layer::init() || !session) return false;
+  session_ = std::move(session);
+  geometry_ = geometry;
   appData_ = AppData::create();
 
   const engine::Vec2 paper = geometry_.paperCentre();
@@ -57,11 +42,11 @@ bool CanvasLayer::init() {
   addChild(frame, 1);
 
   addInkTarget();
-  picture_ = engine::RenderTarget::create(pictureSize());
+  picture_ = engine::RenderTarget::create(geometry_.pictureSize());
 
   engine::Sprite* miss = engine::Sprite::create("miss.png");
   miss->setAnchorPoint({0.5f, 1.0f});
-  miss->setPosition(paper.x, paper.y - geometry_.frameSize.height / 2);
+  miss->setPosition(paper.x, geometry_.paperBottom());
   miss->setVisible(false);
   addChild(miss, 4000);
   setMissImg(miss);
@@ -97,32 +82,15 @@ bool CanvasLayer::init() {
   return true;
 }
 
-engine::Size CanvasLayer::inkTargetSize() const {
-  return {std::trunc(geometry_.frameSize.width + screenScale_ * inkCase_.xval),
-          std::trunc(geometry_.frameSize.height + screenScale_ * inkCase_.yval)};
-}
-
-engine::Size CanvasLayer::pictureSize() const {
-  const PictureCase extra = pictureCaseFor(geometry_.fit.visibleSize.width);
-  return {std::trunc(geometry_.frameSize.width + screenScale_ * extra.extraWidth),
-          std::trunc(geometry_.frameSize.height + screenScale_ * extra.extraHeight)};
-}
-
-engine::Vec2 CanvasLayer::inkTargetCentre() const {
-  const ScreenFit& fit = geometry_.fit;
-  return {fit.visibleOrigin.x + fit.visibleSize.width / 2 - inkCase_.shiftX, geometry_.paperCentre().y};
-}
-
 void CanvasLayer::addInkTarget() {
-  inkTarget_ = engine::RenderTarget::create(inkTargetSize());
+  inkTarget_ = engine::RenderTarget::create(geometry_.inkTargetSize());
   if (!inkTarget_) return;
-  inkTarget_->setPosition(inkTargetCentre());
+  inkTarget_->setPosition(geometry_.inkTargetCentre());
   addChild(inkTarget_, 3, kInkTag);
 }
 
-void CanvasLayer::load(int player, int character) {
-  playerNo_ = player;
-  characterNo_ = character;
+void CanvasLayer::load() {
+  const int character = session_->character();
   modelImg_->setTexture(numbered("character/ca%d_l.png", character));
   guideImg_->setTexture(numbered("guide/guide_ca%d.png", character));
   thumbImg_->setTexture(numbered("character/ca%d.png", character));
@@ -140,9 +108,8 @@ void CanvasLayer::load(int player, int character) {
 
 void CanvasLayer::keepMissLabelAbove(float y) {
   engine::Sprite* miss = getMissImg();
-  const float paperBottom = geometry_.paperCentre().y - geometry_.frameSize.height / 2;
-  miss->setPosition(miss->position().x,
-                    std::max(paperBottom, y + miss->contentSize().height * miss->anchorPoint().y));
+  miss->setPosition(miss->position().x, std::max(geometry_.paperBottom(),
+                                                 y + miss->contentSize().height * miss->anchorPoint().y));
 }
 
 void CanvasLayer::makeCheck(engine::Vec2 gridPoint) {
@@ -168,15 +135,13 @@ void CanvasLayer::showCheck() {
   const auto show = [this](int k) {
     if (Node* mark = childByTag(kCheckTagBase + k)) mark->setVisible(true);
   };
-  const int strokes = appData_->charaLength(characterNo_ - 1);
-  const int extras = appData_->addLength(characterNo_ - 1);
+  const int strokes = appData_->charaLength(session_->character() - 1);
+  const int extras = appData_->addLength(session_->character() - 1);
   for (int i = 0; i < strokes; ++i)
     for (int end = 1; end <= 2; ++end)
-      if (SaveData::loadInt(save_keys::miss(playerNo_, characterNo_, i, end, archiveNum_)) == 1)
-        show(2 * i + end - 1);
+      if (session_->storedMiss(archiveNum_, i, end)) show(2 * i + end - 1);
   for (int j = 0; j < extras; ++j)
-    if (SaveData::loadInt(save_keys::check(playerNo_, characterNo_, j, archiveNum_)) == 0)
-      show(2 * strokes + j);
+    if (!session_->storedCheckPassed(archiveNum_, j)) show(2 * strokes + j);
 }
 
 void CanvasLayer::showGuide() {
@@ -214,12 +179,7 @@ void CanvasLayer::touchMoved(const engine::Touch& touch) {
   if (touch.id != inkingTouch_ || !dataSet_ || canvasLock_ || !inkTarget_ || !brush_) return;
   const engine::Vec2 a = convertToNodeSpace(touch.location);
   const engine::Vec2 b = convertToNodeSpace(touch.previousLocation);
-  const engine::Vec2 centre = inkTargetCentre();
-  // Unlike the target's own size, its corner is not truncated.
-  const ScreenFit& fit = geometry_.fit;
-  const engine::Vec2 corner{fit.visibleOrigin.x + fit.visibleSize.width / 2 - inkCase_.shiftX -
-                                (geometry_.frameSize.width + screenScale_ * inkCase_.xval) / 2,
-                            centre.y - (geometry_.frameSize.height + screenScale_ * inkCase_.yval) / 2};
+  const engine::Vec2 corner = geometry_.inkTargetCorner();
   const float d = a.distance(b);
   inkTarget_->begin();
   for (int i = 0; i < d; ++i) {
@@ -262,13 +222,13 @@ void CanvasLayer::saveScreenshot(int attempt) {
   picture->begin();
   picture->drawNode(ink);
   picture->end();
-  picture->saveToFile(attemptPictureName(playerNo_, characterNo_, attempt));
+  picture->saveToFile(attemptPictureName(session_->player(), session_->character(), attempt));
 }
 
 void CanvasLayer::loadArchive() {
   clearObject(kArchivePictureTag);
   const std::string path = engine::Files::instance().writableDirectory() +
-                           attemptPictureName(playerNo_, characterNo_, archiveNum_);
+                           attemptPictureName(session_->player(), session_->character(), archiveNum_);
   engine::PendingWrites::waitFor(path);
   engine::Image image = engine::decodeImageFile(path);
   if (image.empty()) {
@@ -277,6 +237,6 @@ void CanvasLayer::loadArchive() {
   }
   engine::Sprite* picture = engine::Sprite::createWithTexture(engine::Texture::create(std::move(image)));
   picture->setFlippedY(true);
-  picture->setPosition(inkTargetCentre());
+  picture->setPosition(geometry_.inkTargetCentre());
   addChild(picture, 100, kArchivePictureTag);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "chardata/app_data.h"
 #include "engine/core/input.h"
 #include "engine/core/node.h"
@@ -7,6 +9,7 @@
 #include "engine/sprite/sprite.h"
 #include "engine/ui/menu.h"
 #include "practice/page_geometry.h"
+#include "practice/practice_session.h"
 
 // The paper the player writes on. It keeps the ink in an off-screen target and
 // lays it while the page allows, and after judging shows the stroke-order
@@ -17,8 +20,10 @@
 // the layer rests at (0, 0); the page slides the whole layer between pages.
 class CanvasLayer : public engine::Layer {
  public:
-  static CanvasLayer* create() { return engine::create<CanvasLayer>(); }
-  bool init() override;
+  static CanvasLayer* create(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry) {
+    return engine::create<CanvasLayer>(std::move(session), geometry);
+  }
+  bool init(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry);
 
   static constexpr int kInkTag = 602;
   static constexpr int kGuideMenuTag = 605;
@@ -34,8 +39,8 @@ class CanvasLayer : public engine::Layer {
   virtual engine::Menu* getGuideMenu() const { return guideMenu_.get(); }
   virtual void setGuideMenu(engine::Menu* menu) { guideMenu_ = menu; }
 
-  // Sets the character's pictures and makes its check marks, hidden.
-  void load(int player, int character);
+  // Sets the session's character's pictures and makes its check marks, hidden.
+  void load();
   void makeCheck(engine::Vec2 gridPoint);
   void clearCheck();
   void hideCheck();
@@ -68,25 +73,13 @@ class CanvasLayer : public engine::Layer {
   long long stampsLaid() const { return stampsLaid_; }
   const PageGeometry& geometry() const { return geometry_; }
 
-  // Width and height the ink target has beyond the paper frame, in units of
-  // the stored screen ratio, and how far its centre stands left of the centre line.
-  struct InkCase {
-    int xval, yval, shiftX;
-  };
-  static InkCase inkCaseFor(float visibleWidth);
-  // Extra width and height of an attempt picture beyond the paper frame.
-  struct PictureCase {
-    int extraWidth, extraHeight;
-  };
-  static PictureCase pictureCaseFor(float visibleWidth);
-  engine::Size inkTargetSize() const;
-  engine::Size pictureSize() const;
+  engine::Size inkTargetSize() const { return geometry_.inkTargetSize(); }
+  engine::Size pictureSize() const { return geometry_.pictureSize(); }
 
  private:
   bool touchBegan(const engine::Touch& touch);
   void touchMoved(const engine::Touch& touch);
   void touchFinished(const engine::Touch& touch);
-  engine::Vec2 inkTargetCentre() const;
   void addInkTarget();
 
   // Held by the child list too; the setters swap which one is held.
@@ -102,12 +95,9 @@ class CanvasLayer : public engine::Layer {
   engine::Ptr<engine::RenderTarget> picture_;
   engine::Sprite* guideImg_ = nullptr;
   engine::Ptr<AppData> appData_;
-  InkCase inkCase_{};
-  float screenScale_ = 0;
   PageGeometry geometry_;
   int checkCount_ = 0;
-  int characterNo_ = 0;
-  int playerNo_ = 0;
+  std::shared_ptr<const PracticeSession> session_;
   bool dataSet_ = false;
 
   engine::Ptr<engine::Sprite> brush_;

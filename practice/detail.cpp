@@ -26,6 +26,8 @@ constexpr int kSecondsPerStroke = 5;
 constexpr double kMissRadius = 29.4;
 constexpr double kFarMissRadius = 93.1;
 constexpr float kTickRadius = 40;
+// Height above the visible centre, per unit of fixRate, of the shown score and the stamp beside it.
+constexpr float kScoreRise = 150;
 constexpr float kTapSlop = 10;
 // Frames of each digit's animation, digits 0 to 9.
 constexpr std::array<int, 10> kDigitFrames = {5, 4, 5, 5, 6, 6, 4, 5, 5, 5};
@@ -60,28 +62,18 @@ bool Detail::init() {
   // Laid out as on a 3:4 screen where the screen is squarer, and shown smaller about the centre.
   setAnchorPoint({0.5f, 0.5f});
   setPosition(contentSize().width / 2, contentSize().height / 2);
-  setScale(PageGeometry::pageScale());
-  if (engine::Sprite* retryButton = engine::Sprite::create("saikaiBtn.png"))
-    retryBtnSize_ = retryButton->contentSize();
-  const ScreenFit& fit = geometry_.fit;
-  const float s = fit.fixRate;
-  stripWidth_ =
-      static_cast<int>(fit.visibleSize.width - (fit.visibleOrigin.x + (fit.visibleSize.width * 20 / 320) * s +
-                                                retryBtnSize_.width / 2));
+  setScale(geometry_.pageScale);
 
-  playerNo_ = SaveData::loadInt(save_keys::player()) == kSecondPlayer ? kSecondPlayer : kFirstPlayer;
-  const int stored = SaveData::loadInt(save_keys::character());
-  cumoji_ = page_order::characterOrFirst(stored);
-  if (cumoji_ != stored) engine::log("practice: no character %d; opening character %d", stored, cumoji_);
+  session_ = PracticeSession::fromStore();
   appData_ = AppData::create();
 
-  parts_ = DetailParts::create();
+  parts_ = DetailParts::create(session_, geometry_);
   if (!parts_) return false;
-  parts_->setDelegete(this);
+  parts_->setDelegate(this);
   parts_->makeInterface();
   addChild(parts_, 0);
 
-  canvas_ = CanvasLayer::create();
+  canvas_ = CanvasLayer::create(session_, geometry_);
   if (!canvas_) return false;
   canvas_->setAnchorPoint({0, 0});
   canvas_->setContentSize(geometry_.frameSize);
@@ -104,32 +96,35 @@ bool Detail::init() {
   };
   engine::Director::instance().events().addKeyListener(keyListener_.get(), this);
 
-  resetPage(-kPageOff);
+  resetPage(session_->character(), -kPageOff);
   NativeLauncher::showAd(true);
   return true;
 }
 
-int Detail::strokeCount() const { return appData_->charaLength(cumoji_ - 1); }
-int Detail::extraCount() const { return appData_->addLength(cumoji_ - 1); }
+int Detail::cumoji() const { return session_->character(); }
+int Detail::playerNo() const { return session_->player(); }
+int Detail::attemptCount() const { return session_->attemptCount(); }
+const ScoreTally& Detail::tally() const { return session_->tally(); }
+int Detail::strokeCount() const { return appData_->charaLength(cumoji() - 1); }
+int Detail::extraCount() const { return appData_->addLength(cumoji() - 1); }
 
-void Detail::resetPage(float targetX) {
-  SaveData::saveInt(save_keys::character(), cumoji_);
-  attemptCount_ = std::max(0, SaveData::loadInt(save_keys::attemptCount(playerNo_, cumoji_)));
+void Detail::resetPage(int character, float targetX) {
+  session_->openCharacter(character);
   busy_ = true;
   viewingArchive_ = false;
 
   canvas_->clearCheck();
   clearObject(kStripTag);
   const ScreenFit& fit = geometry_.fit;
-  archiveStrip_ = ArchiveScrollLayer::create();
+  archiveStrip_ = ArchiveScrollLayer::create(session_, geometry_);
   archiveStrip_->setAnchorPoint({0, 0});
   archiveStrip_->setPosition(0, 0);
   // Tall enough for the thumbnails' stamps and digits, which rise above the Rh + 20 the strip scrolls in.
-  const engine::Size window{static_cast<float>(stripWidth_),
-                            std::max(retryBtnSize_.height + 20, archiveStrip_->drawnHeight())};
+  const engine::Size window{geometry_.stripWidth(),
+                            std::max(geometry_.stripHeight(), archiveStrip_->drawnHeight())};
   archiveView_ = engine::ScrollView::create(window, archiveStrip_);
-  archiveView_->setPosition(fit.visibleOrigin.x + 40 + retryBtnSize_.width / 2,
-                            80 - retryBtnSize_.height / 2);
+  archiveView_->setPosition(fit.visibleOrigin.x + 40 + geometry_.retryButtonSize.width / 2,
+                            80 - geometry_.retryButtonSize.height / 2);
   archiveView_->setDirection(engine::ScrollView::Direction::Horizontal);
   archiveView_->setBounceEnabled(true);
   addChild(archiveView_, 0, kStripTag);
@@ -137,16 +132,16 @@ void Detail::resetPage(float targetX) {
   canvas_->keepMissLabelAbove(archiveView_->position().y + window.height);
   archiveStrip_->setTapCallback([this](int attempt) { loadArchive(attempt); });
   archiveStrip_->load();
-  updateArchieve();
+  updateArchive();
 
-  canvas_->load(playerNo_, cumoji_);
+  canvas_->load();
   parts_->playSound("page.mp3");
   canvas_->stopAllActions();
   canvas_->runAction(engine::MoveTo::create(0.3f, {targetX, 0}));
   canvas_->getGuideMenu()->setVisible(false);
 
   checkTotal_ = 2 * strokeCount() + extraCount();
-  tally_ = ScoreTally(checkTotal_);
+  session_->clearAttempt(checkTotal_);
   timeLeft_ = kSecondsPerStroke * strokeCount();
 
   unschedule("timeUpdate");
@@ -158,7 +153,6 @@ void Detail::resetAttempt() {
   drawcount_ = 0;
   goodPoints_ = 0;
   score_ = 0;
-  tally_ = ScoreTally(checkTotal_);
   isLoadData_ = false;
 }
 
@@ -174,30 +168,23 @@ void Detail::clearResult() {
 }
 
 void Detail::load(float) {
-  parts_->getTitleImg()->setTexture(formatted("character/ca%d.png", cumoji_));
+  parts_->getTitleImg()->setTexture(formatted("character/ca%d.png", cumoji()));
   moveCanvas(-kPageOff);
   resetAttempt();
+  session_->beginAttempt(strokeCount(), extraCount(), checkTotal_);
   clearResult();
-  {
-    engine::StoreBatch batch;
-    for (int j = 0; j < extraCount(); ++j)
-      SaveData::saveInt(save_keys::checkInProgress(playerNo_, cumoji_, j), 0);
-    for (int i = 0; i < strokeCount(); ++i)
-      for (int end = 1; end <= 2; ++end)
-        SaveData::saveInt(save_keys::missInProgress(playerNo_, cumoji_, i, end), 0);
-  }
   if (!viewingArchive_) {
     scheduleOnce([this](float dt) { timeSet(dt); }, 1.0f, "timeSet");
     schedule([this](float dt) { timeUpdate(dt); }, 1.0f, "timeUpdate");
     return;
   }
   if (selectedArchive_ == 0) selectedArchive_ = 1;
-  score_ = SaveData::loadInt(save_keys::attemptScore(playerNo_, cumoji_, selectedArchive_));
+  score_ = session_->storedScore(selectedArchive_);
   canvas_->setArchiveNum(selectedArchive_);
   canvas_->loadArchive();
   const ScreenFit& fit = geometry_.fit;
   makeStamp(0, {fit.visibleCenter.x + geometry_.frameSize.width / 2 - fit.visibleOrigin.x,
-                fit.visibleCenter.y + fit.fixRate * 150});
+                fit.visibleCenter.y + fit.fixRate * kScoreRise});
   scheduleOnce([this](float dt) { showScore(dt); }, 1.0f, "showScore");
   // The guide can be toggled on a stored attempt as on a fresh one.
   canvas_->getGuideMenu()->setVisible(true);
@@ -239,54 +226,59 @@ void Detail::retry() {
     busy_ = true;
     canvas_->setCanvasLock(true);
     viewingArchive_ = false;
-    int retries = SaveData::loadInt(save_keys::retries()) + 1;
+    int retries = session_->storedRetries() + 1;
     if (retries == 20) {
       NativeLauncher::showInterAd(true);
       retries = 0;
     } else if (retries == 19) {
       NativeLauncher::createInterAd(true);
     }
-    SaveData::saveInt(save_keys::retries(), retries);
+    session_->storeRetries(retries);
     canvas_->stopAllActions();
     canvas_->runAction(engine::MoveTo::create(0.5f, {kPageOff, 0}));
     parts_->playSound("move.mp3");
     unschedule("timeUpdate");
     scheduleOnce([this](float dt) { load(dt); }, 0.5f, "load");
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    engine::log("practice: retry failed: %s; the page stays on this attempt", error.what());
+    restoreAfterFailure();
   }
 }
 
 void Detail::nextMoji() {
   if (busy_) return;
   parts_->playSound("click.mp3");
-  cumoji_ = page_order::next(cumoji_);
-  resetPage(kPageOff);
+  resetPage(page_order::next(cumoji()), kPageOff);
 }
 
 void Detail::prevMoji() {
   if (busy_) return;
   parts_->playSound("click.mp3");
-  cumoji_ = page_order::previous(cumoji_);
-  resetPage(-kPageOff);
+  resetPage(page_order::previous(cumoji()), -kPageOff);
 }
 
 void Detail::clearCanvas() {
   try {
     resetAttempt();
     clearResult();
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    engine::log("practice: clearing the paper failed: %s", error.what());
+    restoreAfterFailure();
   }
+}
+
+void Detail::restoreAfterFailure() {
+  // A page left busy would ignore every button and touch from then on.
+  busy_ = false;
+  parts_->holding(false);
 }
 
 bool Detail::isClicked(int mode, engine::Vec2 location) {
   if (mode == 0) {
-    SaveData::saveFloat(save_keys::touchStartX(), location.x);
-    SaveData::saveFloat(save_keys::touchStartY(), location.y);
+    session_->setTouchStart(location);
     return false;
   }
-  const engine::Vec2 start{SaveData::loadFloat(save_keys::touchStartX()),
-                           SaveData::loadFloat(save_keys::touchStartY())};
-  return start.distance(location) < kTapSlop;
+  return session_->touchStart().distance(location) < kTapSlop;
 }
 
 bool Detail::isCanvasTouched(engine::Vec2 location) const { return geometry_.inWritingArea(location); }
@@ -303,8 +295,9 @@ bool Detail::touchBegan(const engine::Touch& touch) {
   if (viewingArchive_ || !isCanvasTouched(location) || busy_ || drawcount_ >= strokeCount()) return true;
   isLoadData_ = true;
   canvas_->loadDataSet(true);
-  const std::vector<int> points = appData_->loadPoint(cumoji_, drawcount_);
+  const std::vector<int> points = appData_->loadPoint(cumoji(), drawcount_);
   std::copy(points.begin(), points.end(), drData_.begin());
+  session_->startStroke(geometry_.toGrid(location));
   scoreUpdate(location, drData_[0], drData_[1]);
   return true;
 }
@@ -312,13 +305,13 @@ bool Detail::touchBegan(const engine::Touch& touch) {
 void Detail::touchMoved(const engine::Touch& touch) {
   if (!isLoadData_ || touch.id != firstTouch_) return;
   const engine::Vec2 location = convertToNodeSpace(touch.location);
+  session_->addStrokePoint(geometry_.toGrid(location));
   const float s = geometry_.fixRate();
   for (int j = 0; j < extraCount(); ++j) {
-    const std::string key = save_keys::checkInProgress(playerNo_, cumoji_, j);
-    if (SaveData::loadInt(key) != 0) continue;
-    const engine::Vec2 q = appData_->loadAddPoint(cumoji_, j);
+    if (session_->checkPassed(j)) continue;
+    const engine::Vec2 q = appData_->loadAddPoint(cumoji(), j);
     if (geometry_.distanceToGrid(location, q.x, q.y) < kTickRadius * s) {
-      SaveData::saveInt(key, 1);
+      session_->markCheckPassed(j);
       ++goodPoints_;
     }
   }
@@ -329,14 +322,16 @@ void Detail::touchEnded(const engine::Touch& touch) {
   firstTouch_ = -1;
   if (!isLoadData_) return;
   isLoadData_ = false;
-  scoreUpdate(convertToNodeSpace(touch.location), drData_[2], drData_[3]);
+  const engine::Vec2 location = convertToNodeSpace(touch.location);
+  session_->addStrokePoint(geometry_.toGrid(location));
+  scoreUpdate(location, drData_[2], drData_[3]);
   drawcount_ += 1;
   if (drawcount_ == strokeCount()) {
     unschedule("timeUpdate");
     judge();
     return;
   }
-  const std::vector<int> points = appData_->loadPoint(cumoji_, drawcount_);
+  const std::vector<int> points = appData_->loadPoint(cumoji(), drawcount_);
   std::copy(points.begin(), points.end(), drData_.begin());
 }
 
@@ -344,23 +339,15 @@ void Detail::scoreUpdate(engine::Vec2 location, int px, int py) {
   const double s = geometry_.fixRate();
   const float d = geometry_.distanceToGrid(location, px, py);
   if (d > kMissRadius * s) {
+    // The missed end is known by its x alone, as the records always have
+    // been: where a stroke starts and ends at the same x (the first stroke of
+    // character 44), a missed start records its end as missed too, and a
+    // missed end its start.
     for (int k = 0; k < 2; ++k)
-      if (drData_[2 * k] == px)
-        SaveData::saveInt(save_keys::missInProgress(playerNo_, cumoji_, drawcount_, k + 1), 1);
+      if (drData_[2 * k] == px) session_->markMissed(drawcount_, k + 1);
   }
   if (d > kFarMissRadius * s) canvas_->getMissImg()->setVisible(true);
-  tally_.addPoint(d, static_cast<float>(s));
-}
-
-void Detail::saveCheckPoints() {
-  const int attempt = attemptCount_;
-  for (int i = 0; i < strokeCount(); ++i)
-    for (int end = 1; end <= 2; ++end)
-      SaveData::saveInt(save_keys::miss(playerNo_, cumoji_, i, end, attempt),
-                        SaveData::loadInt(save_keys::missInProgress(playerNo_, cumoji_, i, end)));
-  for (int j = 0; j < extraCount(); ++j)
-    SaveData::saveInt(save_keys::check(playerNo_, cumoji_, j, attempt),
-                      SaveData::loadInt(save_keys::checkInProgress(playerNo_, cumoji_, j)));
+  session_->tally().addPoint(d, static_cast<float>(s));
 }
 
 void Detail::judge() {
@@ -375,25 +362,16 @@ void Detail::judge() {
     late->setPosition(fit.visibleOrigin.x + fit.visibleSize.width * 80 / 320, fit.visibleCenter.y + s * 140);
     addChild(late, 100, kTimeOverTag);
   }
-  score_ = tally_.finalScore(timeOver, goodPoints_);
-  {
-    // The attempt's records land together or not at all.
-    engine::StoreBatch batch;
-    attemptCount_ += 1;
-    SaveData::saveInt(save_keys::attemptScore(playerNo_, cumoji_, attemptCount_), score_);
-    SaveData::saveInt(save_keys::attemptCount(playerNo_, cumoji_), attemptCount_);
-    const std::string best = save_keys::bestScore(playerNo_, cumoji_);
-    if (score_ > SaveData::loadInt(best)) SaveData::saveInt(best, score_);
-    saveCheckPoints();
-  }
-  canvas_->saveScreenshot(attemptCount_);
+  score_ = session_->tally().finalScore(timeOver, goodPoints_);
+  const int attempt = session_->recordAttempt(score_);
+  canvas_->saveScreenshot(attempt);
   canvas_->setCanvasLock(true);
   canvas_->getGuideMenu()->setVisible(true);
   canvas_->showGuide();
-  canvas_->setArchiveNum(attemptCount_);
+  canvas_->setArchiveNum(attempt);
   canvas_->showCheck();
   makeStamp(1, geometry_.paperCentre());
-  scheduleOnce([this](float dt) { showPartical(dt); }, 0.3f, "showPartical");
+  scheduleOnce([this](float dt) { showParticles(dt); }, 0.3f, "showParticles");
   scheduleOnce([this](float dt) { makeArchive(dt); }, 1.0f, "makeArchive");
   scheduleOnce([this](float dt) { showScore(dt); }, 1.3f, "showScore");
   if (grade_ == 1) globalShared::goodCounter += 1;
@@ -411,7 +389,7 @@ void Detail::makeStamp(float initialScale, engine::Vec2 position) {
   addChild(stamp, 100, kStampTag);
 }
 
-void Detail::showPartical(float) {
+void Detail::showParticles(float) {
   parts_->playSound(formatted("evaluate%d.mp3", grade_));
   engine::ParticleEmitter* particles =
       engine::ParticleEmitter::create(formatted("particle_texture%d.plist", grade_));
@@ -429,7 +407,7 @@ void Detail::showScore(float) {
   if (Node* stamp = childByTag(kStampTag)) {
     stamp->setScale(0.3f);
     stamp->runAction(engine::MoveTo::create(0.1f, {fit.visibleCenter.x + geometry_.frameSize.width / 2,
-                                                   fit.visibleCenter.y + fit.fixRate * 150}));
+                                                   fit.visibleCenter.y + fit.fixRate * kScoreRise}));
   }
   busy_ = false;
   parts_->holding(false);
@@ -445,7 +423,7 @@ void Detail::makeScore(int digit, float x, int tag) {
   for (int k = 1; k <= kDigitFrames[digit]; ++k)
     frames.push_back(formatted("score/score%d_%d.png", digit, k));
   sprite->setPosition(fit.visibleOrigin.x + x * fit.visibleSize.width / 320,
-                      fit.visibleCenter.y + fit.fixRate * 150);
+                      fit.visibleCenter.y + fit.fixRate * kScoreRise);
   sprite->runAction(engine::Animate::create(frames, 0.1f));
 }
 
@@ -465,13 +443,13 @@ void Detail::loadArchive(int attempt) {
 }
 
 void Detail::makeArchive(float) {
-  archiveStrip_->makeArchive(attemptCount_);
-  updateArchieve();
+  archiveStrip_->makeArchive(session_->attemptCount());
+  updateArchive();
 }
 
-void Detail::updateArchieve() {
+void Detail::updateArchive() {
   const engine::Size size{archiveStrip_->slotWidth() * std::max(1, archiveStrip_->thumbnailCount()),
-                          retryBtnSize_.height + 20};
+                          geometry_.stripHeight()};
   archiveStrip_->setContentSize(size);
   archiveView_->setInnerContainerSize(size);
 }

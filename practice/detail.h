@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "chardata/app_data.h"
@@ -11,6 +12,7 @@
 #include "practice/canvas_layer.h"
 #include "practice/detail_parts.h"
 #include "practice/page_geometry.h"
+#include "practice/practice_session.h"
 #include "practice/score_tally.h"
 
 // The practice page: one character per page, written once per attempt. It
@@ -19,7 +21,8 @@
 // stored attempt again when its thumbnail is tapped.
 //
 // The player and character come from the store ("Player", "levelsetNm"), as
-// the menu leaves them; every page build writes the character back.
+// the menu leaves them, once: the page's session holds them from then on and
+// writes the character back on every page build.
 class Detail : public engine::Layer, public DetailPartsDelegate {
  public:
   static engine::Scene* createScene();
@@ -35,7 +38,8 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   static constexpr int kParticlesTag = 2000;
 
   // Page flow.
-  void resetPage(float targetX);
+  // Opens `character` and slides its page in towards targetX.
+  void resetPage(int character, float targetX);
   void load(float dt);
   void timeSet(float dt);
   void timeUpdate(float dt);
@@ -56,34 +60,34 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   bool isCanvasTouched(engine::Vec2 location) const;
   void scoreUpdate(engine::Vec2 location, int px, int py);
   bool isClicked(int mode, engine::Vec2 location);
-  void saveCheckPoints();
 
   // Judgement.
   void judge();
   void makeStamp(float initialScale, engine::Vec2 position);
   void showScore(float dt);
   void makeScore(int digit, float x, int tag);
-  void showPartical(float dt);
+  void showParticles(float dt);
   void showInterAd(float dt);
 
   // Stored attempts.
   void loadArchive(int attempt);
   void makeArchive(float dt);
-  void updateArchieve();
+  void updateArchive();
 
   // State, for the scene's own tests and the headless tools.
-  int cumoji() const { return cumoji_; }
-  int playerNo() const { return playerNo_; }
+  int cumoji() const;
+  int playerNo() const;
   int score() const { return score_; }
   int timeLeft() const { return timeLeft_; }
   int drawcount() const { return drawcount_; }
   int goodPoints() const { return goodPoints_; }
   int grade() const { return grade_; }
-  int attemptCount() const { return attemptCount_; }
+  int attemptCount() const;
   int checkTotal() const { return checkTotal_; }
   bool isBusy() const { return busy_; }
   bool isViewingArchive() const { return viewingArchive_; }
-  const ScoreTally& tally() const { return tally_; }
+  const ScoreTally& tally() const;
+  const PracticeSession& session() const { return *session_; }
   CanvasLayer* canvas() const { return canvas_; }
   DetailParts* parts() const { return parts_; }
   ArchiveScrollLayer* archiveStrip() const { return archiveStrip_; }
@@ -95,18 +99,16 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   int extraCount() const;
   void resetAttempt();
   void clearResult();
+  void restoreAfterFailure();
 
   std::array<int, 4> drData_{};
   PageGeometry geometry_;
-  engine::Size retryBtnSize_;
-  int stripWidth_ = 0;
   engine::Ptr<AppData> appData_;
+  std::shared_ptr<PracticeSession> session_;
   engine::ScrollView* archiveView_ = nullptr;
   CanvasLayer* canvas_ = nullptr;
   DetailParts* parts_ = nullptr;
   ArchiveScrollLayer* archiveStrip_ = nullptr;
-  int cumoji_ = 1;
-  int playerNo_ = 1;
   int checkTotal_ = 0;
   int score_ = 0;
   int timeLeft_ = 0;
@@ -116,9 +118,7 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   int goodPoints_ = 0;
   int drawcount_ = 0;
   int grade_ = 3;
-  int attemptCount_ = 0;
   int selectedArchive_ = 0;
-  ScoreTally tally_{0};
 
   engine::Ptr<engine::TouchListener> touchListener_;
   engine::Ptr<engine::KeyListener> keyListener_;

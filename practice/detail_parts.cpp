@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-#include "app/save_data.h"
-#include "app/save_keys.h"
 #include "app/scenes.h"
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
-#include "practice/page_geometry.h"
 
 namespace {
 
@@ -18,7 +15,6 @@ constexpr engine::Color3 kCaptionColour{87, 87, 87};
 constexpr engine::Color3 kCounterColour{173, 146, 115};
 // The labels are rendered at twice their shown size and scaled down, for sharper glyphs.
 constexpr float kLabelScale = 0.5f;
-constexpr float kFadeSeconds = 0.5f;
 // Points between the banner and the paper on a 2:3 screen, per unit of fixRate.
 constexpr float kDesignRoom = 46;
 
@@ -39,21 +35,19 @@ engine::Label* centredLabel(const std::string& text, float size, engine::Color3 
 
 }  // namespace
 
-bool DetailParts::init() {
-  if (!Layer::init()) return false;
-  const ScreenFit fit = PageGeometry::pageFit();
-  fixRate_ = fit.fixRate;
-  visibleCenter_ = fit.visibleCenter;
-  frameSize_ = engine::Sprite::create("frame.png")->contentSize();
+bool DetailParts::init(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry) {
+  if (!Layer::init() || !session) return false;
+  session_ = std::move(session);
+  geometry_ = geometry;
   prepareSound();
   return true;
 }
 
 void DetailParts::makeInterface() {
-  const ScreenFit fit = PageGeometry::pageFit();
-  const float s = fixRate_, W = fit.visibleSize.width, H = fit.visibleSize.height;
-  const float Ox = fit.visibleOrigin.x, Cx = visibleCenter_.x, Cy = visibleCenter_.y;
-  const float Fw = frameSize_.width, Fh = frameSize_.height;
+  const ScreenFit& fit = geometry_.fit;
+  const float s = fit.fixRate, W = fit.visibleSize.width, H = fit.visibleSize.height;
+  const float Ox = fit.visibleOrigin.x, Cx = fit.visibleCenter.x, Cy = fit.visibleCenter.y;
+  const float Fw = geometry_.frameSize.width, Fh = geometry_.frameSize.height;
   // On screens wider than 2:3 the design top lies above the screen, so
   // everything that hangs from the top hangs from the visible top instead.
   const float top = fit.visibleOrigin.y + H;
@@ -65,8 +59,8 @@ void DetailParts::makeInterface() {
   // The paper background is drawn for 2:3; on taller screens it would leave bare stripes. It covers
   // the whole screen also where the page is shown smaller than the screen.
   const engine::Size picture = background->contentSize();
-  const engine::Size screen = ScreenFit::current().visibleSize;
-  const float shown = PageGeometry::pageScale();
+  const engine::Size screen = geometry_.screen.visibleSize;
+  const float shown = geometry_.pageScale;
   if (picture.width > 0 && picture.height > 0)
     background->setScale(
         std::max({1.0f, W / picture.width, H / picture.height, screen.width / shown / picture.width,
@@ -84,7 +78,7 @@ void DetailParts::makeInterface() {
   // kDesignRoom·s points between the banner and the paper. Screens wider than
   // that (3:4) leave less: there the picture shrinks to the room left and
   // everything sits in its middle, instead of running into banner and paper.
-  const float paperTop = Cy + H * 20 / 480 + Fh / 2;
+  const float paperTop = geometry_.paperTop();
   const float room = (top - banner->contentSize().height) - paperTop;
   float titleScale = 1.3f * s, titleY = bandMiddle + 10 * s;
   if (room < (kDesignRoom - 0.5f) * s) {
@@ -114,12 +108,12 @@ void DetailParts::makeInterface() {
 
   engine::MenuItemImage* previous = engine::MenuItemImage::create(
       "btn_left.png", "btn_left.png", [this](engine::MenuItem* item) { prevMojiDelegate(item); });
-  previous->setPosition(Ox + 20, Cy + H * 20 / 480);
+  previous->setPosition(Ox + 20, geometry_.paperCentre().y);
   addChild(menuOf(previous), 200, kPageButtonsTag);
 
   engine::MenuItemImage* next = engine::MenuItemImage::create(
       "btn_right.png", "btn_right.png", [this](engine::MenuItem* item) { nextMojiDelegate(item); });
-  next->setPosition(Ox + W * 300 / 320, Cy + H * 20 / 480);
+  next->setPosition(Ox + W * 300 / 320, geometry_.paperCentre().y);
   addChild(menuOf(next), 200, kPageButtonsTag);
 }
 
@@ -158,8 +152,8 @@ void DetailParts::clearCanvasDelegate() {
 void DetailParts::backMenu(engine::MenuItem*) {
   if (isHolding_) return;
   clearCanvasDelegate();
-  SaveData::saveInt(save_keys::leftByBack(), 1);
+  session_->storeLeftByBack();
   engine::Audio::instance().stopMusic(true);
   playSound(kClick);
-  engine::Director::instance().replaceScene(createMenuScene(), kFadeSeconds);
+  engine::Director::instance().replaceScene(createMenuScene(), kSceneFadeSeconds);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/base/geometry.h"
@@ -7,6 +8,8 @@
 #include "engine/sprite/sprite.h"
 #include "engine/text/label.h"
 #include "engine/ui/menu.h"
+#include "practice/page_geometry.h"
+#include "practice/practice_session.h"
 
 // What the practice page hears from its control panel, one call per button.
 // The panel never deletes its receiver, hence the protected destructor.
@@ -31,11 +34,13 @@ class DetailPartsDelegate {
 // request.
 class DetailParts : public engine::Layer {
  public:
-  static DetailParts* create() { return engine::create<DetailParts>(); }
-  bool init() override;
+  static DetailParts* create(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry) {
+    return engine::create<DetailParts>(std::move(session), geometry);
+  }
+  bool init(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry);
 
-  void setDelegete(DetailPartsDelegate* delegate) { delegate_ = delegate; }
-  // Builds the controls; called once, after setDelegete.
+  void setDelegate(DetailPartsDelegate* delegate) { delegate_ = delegate; }
+  // Builds the controls; called once, after setDelegate.
   void makeInterface();
 
   engine::Label* getTimeLbl() const { return timeLbl_; }
@@ -63,9 +68,8 @@ class DetailParts : public engine::Layer {
   static constexpr int kPageButtonsTag = 10;
 
  private:
-  float fixRate_ = 1;
-  engine::Vec2 visibleCenter_;
-  engine::Size frameSize_;
+  std::shared_ptr<const PracticeSession> session_;
+  PageGeometry geometry_;
   bool isHolding_ = false;
   engine::Label* timeLbl_ = nullptr;
   engine::Sprite* titleImg_ = nullptr;

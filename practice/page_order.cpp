@@ -1,21 +1,16 @@
 #include "practice/page_order.h"
 
-#include <algorithm>
-#include <array>
+#include "app/character_numbers.h"
 
 namespace page_order {
 
 namespace {
 
-constexpr std::array<int, 8> kEmptyNumbers = {37, 39, 47, 49, 137, 139, 147, 149};
-
-bool isEmpty(int number) {
-  return std::find(kEmptyNumbers.begin(), kEmptyNumbers.end(), number) != kEmptyNumbers.end();
-}
+bool isEmpty(int number) { return isEmptyCharacterNumber(number); }
 
 }  // namespace
 
-bool isCharacter(int number) { return number >= 1 && number <= 150 && !isEmpty(number); }
+bool isCharacter(int number) { return isCharacterNumber(number); }
 
 int characterOrFirst(int number) { return isCharacter(number) ? number : 1; }
 
@@ -26,7 +21,7 @@ int next(int number) {
       return 1;
     case 50:
       return 101;
-    case 150:
+    case kLastCharacterNumber:
       return 51;
     default:
       break;
@@ -40,7 +35,7 @@ int previous(int number) {
     case 1:
       return 100;
     case 51:
-      return 150;
+      return kLastCharacterNumber;
     case 101:
       return 50;
     default:

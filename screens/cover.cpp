@@ -10,7 +10,6 @@
 
 namespace {
 constexpr float kSplashSeconds = 5.0f;
-constexpr float kFadeSeconds = 0.5f;
 // The shares of the launch picture's width and height, about its centre, that
 // its circle and name span, with a margin.
 constexpr engine::Size kDrawing{0.8f, 0.7f};
@@ -33,4 +32,4 @@ bool Cover::init() {
   return true;
 }
 
-void Cover::goStage() { engine::Director::instance().replaceScene(createTitleScene(), kFadeSeconds); }
+void Cover::goStage() { engine::Director::instance().replaceScene(createTitleScene(), kSceneFadeSeconds); }

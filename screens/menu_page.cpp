@@ -1,4 +1,5 @@
 #include "screens/menu_page.h"
+#include "app/character_numbers.h"
 #include "app/records.h"
 
 #include <algorithm>
@@ -24,12 +25,10 @@ namespace {
 
 constexpr int kGroups = 3, kRows = 10, kVowels = 5;
 constexpr const char* kHeadingFont = "Yu Mincho Demibold.ttf";
-constexpr float kFade = 0.5f;
-
-// The kana table has no characters in these places of the ya and wa rows.
-bool isEmptyCell(int r, int v, int g) { return g != 1 && (r == 7 || r == 9) && (v == 1 || v == 3); }
 
 int characterNumber(int r, int v, int g) { return v + 1 + 5 * r + 50 * g; }
+
+bool isEmptyCell(int r, int v, int g) { return isEmptyCharacterNumber(characterNumber(r, v, g)); }
 
 // The block of a group, below the hiragana: kanji come last, under katakana.
 float blockShift(int g, float s) { return g == 0 ? 0 : g == 1 ? -220 * s : 220 * s; }
@@ -234,12 +233,12 @@ void MenuPage::goDetail(engine::Button* sender, engine::Button::TouchEvent event
   canGo = false;
   playClick();
   SaveData::saveInt(save_keys::character(), n);
-  engine::Director::instance().replaceScene(createPracticeScene(), kFade);
+  engine::Director::instance().replaceScene(createPracticeScene(), kSceneFadeSeconds);
 }
 
 void MenuPage::back(engine::MenuItem*) {
   SaveData::saveInt(save_keys::leftByBack(), 1);
   engine::Audio::instance().stopMusic(true);
   playClick();
-  engine::Director::instance().replaceScene(createTitleScene(), kFade);
+  engine::Director::instance().replaceScene(createTitleScene(), kSceneFadeSeconds);
 }

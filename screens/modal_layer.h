@@ -20,7 +20,7 @@ class ModalLayer : public engine::Layer {
   bool init() override;
 
   // Must be set before the dialog is shown.
-  void setDelegete(ModalLayerDelegate* receiver) { delegate = receiver; }
+  void setDelegate(ModalLayerDelegate* receiver) { delegate = receiver; }
   void open(const std::string& message);
 
   void menuCloseCallback(engine::MenuItem* sender);

@@ -1,4 +1,5 @@
 #include "screens/record_reset.h"
+#include "app/character_numbers.h"
 #include "app/records.h"
 
 #include <algorithm>
@@ -12,12 +13,6 @@
 #include "engine/platform/log.h"
 #include "engine/store/key_value_store.h"
 
-namespace {
-
-constexpr int kCharacterSlots = 150;
-
-}  // namespace
-
 RecordReset eraseRecords(int player) {
   engine::KeyValueStore& store = engine::KeyValueStore::shared();
   AppData* data = AppData::create();
@@ -30,7 +25,7 @@ RecordReset eraseRecords(int player) {
   };
   {
     engine::StoreBatch batch(store);
-    for (int character = 1; character <= kCharacterSlots; ++character) {
+    for (int character = 1; character <= kLastCharacterNumber; ++character) {
       const std::int64_t count = store.getInteger(save_keys::attemptCount(player, character));
       if (count == 0) continue;
       // Every real attempt stored its score under its own key, so no count

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr float kFadeSeconds = 0.5f;
 constexpr const char* kFont = "Yu Mincho Demibold.ttf";
 // Texts are set at twice their size and shown at half, to stay sharp.
 constexpr float kTextScale = 0.5f;
@@ -101,7 +100,7 @@ void Setting::makeResetBtn(int x, int y, const std::string& text, float fontSize
 
 void Setting::reset(engine::MenuItem* sender) {
   ModalLayer* dialog = ModalLayer::create();
-  dialog->setDelegete(this);
+  dialog->setDelegate(this);
   addChild(dialog, 1000);
   selectedPlayer = sender->tag();
   const std::string language = LocalizedString("language", "");
@@ -124,7 +123,7 @@ void Setting::result() {
 void Setting::back(engine::MenuItem*) {
   NativeLauncher::showAd(true);
   engine::Audio::instance().playEffect("click.mp3", 1.0f, 0.0f, 1.0f);
-  engine::Director::instance().replaceScene(createTitleScene(), kFadeSeconds);
+  engine::Director::instance().replaceScene(createTitleScene(), kSceneFadeSeconds);
 }
 
 ModalLayer* Setting::openQuestion() const {

@@ -1,4 +1,5 @@
 #include "screens/start.h"
+#include "app/character_numbers.h"
 #include "app/records.h"
 
 #include <algorithm>
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr float kFadeSeconds = 0.5f;
-constexpr int kCharacterSlots = 150;
 constexpr int kHighestScore = 100;
 constexpr double kBarUnitsPerPoint = 0.0176;
 constexpr float kDesignHeight = 480;
@@ -54,9 +53,7 @@ engine::Scene* Start::createScene() {
 engine::Size Start::scaleMeasure(engine::Size a, engine::Size b) { return ::scaleMeasure(a, b); }
 
 void Start::checkScreenSize() {
-  engine::Sprite* container = engine::Sprite::create("container.png");
-  const engine::Size measured = scaleMeasure(ScreenFit::current().visibleSize, container->contentSize());
-  SaveData::saveFloat(save_keys::screenScale(), measured.width);
+  SaveData::saveFloat(save_keys::screenScale(), ScreenFit::current().containerScale());
 }
 
 bool Start::init() {
@@ -86,7 +83,7 @@ void Start::sumTotals() {
   for (const int player : {kFirstPlayer, kSecondPlayer}) {
     int& first = player == kFirstPlayer ? player1First : player2First;
     int& best = player == kFirstPlayer ? player1Max : player2Max;
-    for (int character = 1; character <= kCharacterSlots; ++character) {
+    for (int character = 1; character <= kLastCharacterNumber; ++character) {
       first += storedScore(save_keys::attemptScore(player, character, 1));
       best += storedScore(save_keys::bestScore(player, character));
     }
@@ -221,14 +218,14 @@ void Start::menuSelect(engine::MenuItem* sender) {
   engine::Audio::instance().stopMusic(true);
   playClick();
   SaveData::saveInt(save_keys::player(), player);
-  engine::Director::instance().replaceScene(createMenuScene(), kFadeSeconds);
+  engine::Director::instance().replaceScene(createMenuScene(), kSceneFadeSeconds);
 }
 
 void Start::openSetting(engine::MenuItem*) {
   NativeLauncher::showAd(false);
   engine::Scene* settings = createSettingsScene();
   playClick();
-  engine::Director::instance().replaceScene(settings, kFadeSeconds);
+  engine::Director::instance().replaceScene(settings, kSceneFadeSeconds);
 }
 
 void Start::linkSelect(engine::MenuItem* sender) {

@@ -17,7 +17,7 @@
 #include "app/game_app.h"
 #include "app/save_data.h"
 #include "app/save_keys.h"
-#include "bench/support/practice_session.h"
+#include "bench/support/open_practice.h"
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
 #include "engine/render/pending_writes.h"
@@ -50,7 +50,7 @@ double touchMilliseconds(void (engine::Director::*event)(int, engine::Vec2), eng
 }
 
 void BM_JudgementFrames(benchmark::State& state) {
-  PracticeSession session = openPracticeSession("bench_judgement");
+  OpenPractice session = openPracticeSession("bench_judgement");
   if (!session.driver) {
     state.SkipWithError("the game did not start");
     return;
@@ -108,7 +108,7 @@ BENCHMARK(BM_JudgementFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The page left alone for ten seconds: how often an idle frame takes far longer than the usual one.
 void BM_IdleFrames(benchmark::State& state) {
-  PracticeSession session = openPracticeSession("bench_idle");
+  OpenPractice session = openPracticeSession("bench_idle");
   if (!session.driver) {
     state.SkipWithError("the game did not start");
     return;

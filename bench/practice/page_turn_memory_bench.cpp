@@ -13,7 +13,7 @@
 #include "app/game_app.h"
 #include "app/save_data.h"
 #include "app/save_keys.h"
-#include "bench/support/practice_session.h"
+#include "bench/support/open_practice.h"
 #include "bench/support/resident_memory.h"
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
@@ -27,7 +27,7 @@ namespace {
 constexpr int kCharacters = 142;
 
 void BM_TurningThroughEveryPage(benchmark::State& state) {
-  PracticeSession session = openPracticeSession("bench_paging");
+  OpenPractice session = openPracticeSession("bench_paging");
   if (!session.driver) {
     state.SkipWithError("the game did not start");
     return;

@@ -140,8 +140,10 @@ void BM_PracticePageBuild(benchmark::State& state) {
 void BM_ThumbnailInk(benchmark::State& state) {
   Stage stage(1);
   const float pixelsPerPoint = 1080.0f / stage.director.visibleSize().width;
+  const std::shared_ptr<const PracticeSession> session = PracticeSession::fromStore();
+  const PageGeometry geometry = PageGeometry::current();
   for (auto _ : state) {
-    ArchiveLayer* thumbnail = ArchiveLayer::create();
+    ArchiveLayer* thumbnail = ArchiveLayer::create(session, geometry);
     thumbnail->make(1);
     thumbnail->showInk(pixelsPerPoint);
     benchmark::DoNotOptimize(thumbnail->showInk(pixelsPerPoint));

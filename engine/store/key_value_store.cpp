@@ -102,6 +102,8 @@ bool KeyValueStore::set(const std::string& key, StoredValue value) {
         key.substr(0, 64).c_str(), StoreFile::kMaxTextBytes);
     return false;
   }
+  // The same value of the same type is already held (and saved, or waiting in unsaved_): nothing to write.
+  if (const auto held = values_.find(key); held != values_.end() && held->second == value) return true;
   values_.insert_or_assign(key, std::move(value));
   unsaved_.insert(key);
   if (batchDepth_ == 0) writeUnsaved();
@@ -119,6 +121,7 @@ void KeyValueStore::writeUnsaved() {
     const auto entry = values_.find(key);
     pendingWrite_.emplace_back(&entry->first, &entry->second);
   }
+  ++fileWrites_;
   const bool written = file_.write(pendingWrite_);
   pendingWrite_.clear();
   if (!written) {

@@ -67,6 +67,8 @@ class KeyValueStore {
   std::size_t size() const { return values_.size(); }
   // True while some value is held only in memory because its write failed.
   bool hasUnsavedValues() const { return !unsaved_.empty(); }
+  // Transactions sent to the file so far: a set that changes nothing sends none.
+  std::size_t fileWrites() const { return fileWrites_; }
 
  private:
   friend class StoreBatch;
@@ -85,6 +87,7 @@ class KeyValueStore {
   std::vector<std::pair<const std::string*, const StoredValue*>> pendingWrite_;
   mutable std::unordered_set<std::string> typeMismatchReported_;
   int batchDepth_ = 0;
+  std::size_t fileWrites_ = 0;
   bool writeFailureReported_ = false;
 };
 

@@ -49,6 +49,17 @@ TEST(SaveKeysTest, TableDeclaresOneArgumentPerPlaceholder) {
   }
 }
 
+// A key of one player is either part of that player's records or of the
+// attempt in progress; a key of the game belongs to no player.
+TEST(SaveKeysTest, AKeyBelongsToAPlayerExactlyWhenItNamesOne) {
+  for (const auto& pattern : save_keys::kPatterns) {
+    bool namesPlayer = false;
+    for (std::size_t k = 0; k < pattern.argumentCount; ++k)
+      namesPlayer = namesPlayer || pattern.arguments[k] == save_keys::Argument::Player;
+    EXPECT_EQ(namesPlayer, pattern.scope != save_keys::Scope::Game) << pattern.pattern;
+  }
+}
+
 std::vector<int> expectedValues(save_keys::Argument argument) {
   switch (argument) {
     case save_keys::Argument::Player:

@@ -508,12 +508,15 @@ TEST_F(CanvasTest, InkTargetSizeFollowsTheScreenCase) {
   };
   const Case cases[] = {{640, 960, -15, -20, 1}, {1080, 1920, 10, -18, 9}, {1080, 2400, 41, -15, 20}};
   for (const Case& c : cases) {
+    // A stored "scale" is the title's record of its measure; the page measures the screen itself.
     open(c.width, c.height, kHiraganaA, 1, [] { SaveData::saveFloat(keys::screenScale(), 0.9f); });
     CanvasLayer* canvas = detail()->canvas();
     const engine::Size frame = detail()->geometry().frameSize;
+    const float scale = detail()->geometry().screenScale;
+    EXPECT_FLOAT_EQ(scale, 1.0f);
     const engine::Size ink = canvas->inkTargetSize();
-    EXPECT_FLOAT_EQ(ink.width, std::trunc(frame.width + 0.9f * c.xval)) << c.width << "x" << c.height;
-    EXPECT_FLOAT_EQ(ink.height, std::trunc(frame.height + 0.9f * c.yval)) << c.width << "x" << c.height;
+    EXPECT_FLOAT_EQ(ink.width, std::trunc(frame.width + scale * c.xval)) << c.width << "x" << c.height;
+    EXPECT_FLOAT_EQ(ink.height, std::trunc(frame.height + scale * c.yval)) << c.width << "x" << c.height;
     const ScreenFit& fit = detail()->geometry().fit;
     EXPECT_FLOAT_EQ(canvas->inkTarget()->position().x, fit.visibleCenter.x - c.shiftX);
   }

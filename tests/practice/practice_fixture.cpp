@@ -48,6 +48,8 @@ void PracticeTest::TearDown() {
 
 void PracticeTest::open(int width, int height, int character, int player,
                         const std::function<void()>& before) {
+  // A test may open pages on several screens; pictures take their size from the screen they are loaded on.
+  engine::ImageCache::instance().clear();
   openPracticeFirst(player, character);
   if (before) before();
   nativeApplicationInit();

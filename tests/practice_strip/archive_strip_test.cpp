@@ -28,7 +28,7 @@ class ArchiveStripTest : public StripTest {
   ArchiveScrollLayer* runStrip() {
     const ScreenFit f = fit();
     const engine::Size retry = engine::Sprite::create("saikaiBtn.png")->contentSize();
-    strip_ = ArchiveScrollLayer::create();
+    strip_ = ArchiveScrollLayer::create(PracticeSession::fromStore(), PageGeometry::current());
     strip_->setAnchorPoint({0, 0});
     strip_->setPosition(0, 0);
     const float left = f.visibleOrigin.x + 40 + retry.width / 2;

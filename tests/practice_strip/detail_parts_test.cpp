@@ -22,8 +22,8 @@ struct Recorder : DetailPartsDelegate {
 class DetailPartsTest : public StripTest {
  protected:
   DetailParts* runPanel() {
-    parts_ = DetailParts::create();
-    parts_->setDelegete(&recorder_);
+    parts_ = DetailParts::create(PracticeSession::fromStore(), PageGeometry::current());
+    parts_->setDelegate(&recorder_);
     parts_->makeInterface();
     scene_ = engine::Scene::create();
     scene_->addChild(parts_);

@@ -37,7 +37,7 @@ class DialogTest : public ScreenTest {
 
   ModalLayer* openDialog(const std::string& message = "Do you want to delete player1 records?") {
     ModalLayer* dialog = ModalLayer::create();
-    dialog->setDelegete(&delegate_);
+    dialog->setDelegate(&delegate_);
     screen_->addChild(dialog, 1000);
     dialog->open(message);
     return dialog;

@@ -13,6 +13,7 @@
 #include <random>
 #include <thread>
 
+#include "app/records.h"
 #include "app/save_data.h"
 #include "app/save_keys.h"
 #include "app/screen_fit.h"
@@ -210,6 +211,42 @@ TEST_F(SettingTest, BackKeyClosesTheQuestionFirstThenLeavesForTheTitle) {
   EXPECT_TRUE(director().isTransitioning());
   // The back button's banner, then the new title's own.
   EXPECT_EQ(host_.banner, (std::vector<bool>{true, true}));
+}
+
+// Driven by the table, not by a list of its own: a key added to the table as
+// part of a player's records that the reset does not erase fails here.
+TEST_F(SettingTest, TheResetErasesEveryKeyTheTableCountsAmongAPlayersRecords) {
+  constexpr int kCharacter = 8;  // く: one stroke and one check point, so every pattern has a key
+  for (const int player : {kFirstPlayer, kSecondPlayer}) {
+    const auto argumentFor = [player](save_keys::Argument argument) {
+      switch (argument) {
+        case save_keys::Argument::Player:
+          return player;
+        case save_keys::Argument::Character:
+          return kCharacter;
+        case save_keys::Argument::Attempt:
+        case save_keys::Argument::End:
+          return 1;
+        case save_keys::Argument::Stroke:
+        case save_keys::Argument::CheckPoint:
+          return 0;
+      }
+      return 0;
+    };
+    std::vector<std::string> records;
+    for (const save_keys::KeyPattern& pattern : save_keys::kPatterns) {
+      if (pattern.scope != save_keys::Scope::PlayerRecord) continue;
+      std::vector<int> arguments;
+      for (std::size_t k = 0; k < pattern.argumentCount; ++k)
+        arguments.push_back(argumentFor(pattern.arguments[k]));
+      records.push_back(save_keys::format(pattern.key, arguments));
+      // The count is what the reset walks by: one attempt.
+      SaveData::saveInt(records.back(), pattern.key == save_keys::Key::AttemptCount ? 1 : 7);
+    }
+    ASSERT_FALSE(records.empty());
+    eraseRecords(player);
+    for (const std::string& key : records) EXPECT_EQ(SaveData::loadInt(key), 0) << key;
+  }
 }
 
 }  // namespace

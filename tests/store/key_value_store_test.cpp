@@ -99,6 +99,33 @@ TEST_F(KeyValueStoreTest, EachWriteIsInTheFileWhenItReturns) {
   EXPECT_EQ(committedRows(), 2);
 }
 
+// A set that changes nothing sends nothing to the file; a change of value or
+// of type still does.
+TEST_F(KeyValueStoreTest, SettingAnUnchangedValueWritesNothing) {
+  KeyValueStore store(path());
+  store.setInteger("a", 1);
+  store.setFloat("f", 0.5f);
+  store.setText("t", "x");
+  store.setBoolean("b", true);
+  const std::size_t writes = store.fileWrites();
+  store.setInteger("a", 1);
+  store.setFloat("f", 0.5f);
+  store.setText("t", "x");
+  store.setBoolean("b", true);
+  {
+    StoreBatch batch(store);
+    store.setInteger("a", 1);
+  }
+  EXPECT_EQ(store.fileWrites(), writes);
+  store.setFloat("a", 1.0f);
+  EXPECT_EQ(store.fileWrites(), writes + 1);
+  store.setFloat("a", 2.0f);
+  EXPECT_EQ(store.fileWrites(), writes + 2);
+  store.close();
+  store.open(path());
+  EXPECT_EQ(store.getFloat("a"), 2.0f);
+}
+
 TEST_F(KeyValueStoreTest, BatchedWritesLandTogetherWhenTheOutermostBatchEnds) {
   KeyValueStore store(path());
   store.setInteger("before", 1);

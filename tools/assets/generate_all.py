@@ -6,6 +6,7 @@ import backgrounds
 import buttons
 import digits
 import font
+import icons
 import paper_parts
 import particles
 import review
@@ -21,6 +22,7 @@ STEPS = [
     ("particle bursts", particles.generate),
     ("font", font.generate),
     ("sounds", sounds.generate),
+    ("desktop icons", icons.generate),
     ("review sheets", review.generate),
 ]
 

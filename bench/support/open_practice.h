@@ -17,14 +17,14 @@
 #include "engine/store/key_value_store.h"
 #include "practice/detail.h"
 
-struct PracticeSession {
+struct OpenPractice {
   std::unique_ptr<engine::HeadlessDriver> driver;  // null when the game did not start
   std::filesystem::path directory;                 // its records, removed by the caller
 };
 
 // The game opened headless on the first player's page of あ at 1080 × 1920,
 // with its records in a fresh folder named after `name`.
-inline PracticeSession openPracticeSession(const std::string& name) {
+inline OpenPractice openPracticeSession(const std::string& name) {
   const auto directory = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
   std::filesystem::remove_all(directory);
   std::filesystem::create_directories(directory);
