@@ -1,5 +1,5 @@
-// Building the practice page of a character with 0, 20 and 200 stored
-// attempts at 1080 × 1920: the time to make the page, the longest frame while
+// Building the practice page of a character with 0, 20, 200, 1,000 and 5,000
+// stored attempts at 1080 × 1920: the time to make the page, the longest frame while
 // the strip's ink is read, and the heap and resident memory the page holds
 // once the strip has settled; and the cost of one thumbnail's ink.
 //
@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/resident_memory.h"
+#include "bench/support/stored_attempts.h"
 
 #include <malloc.h>
 #include <unistd.h>
@@ -42,21 +43,6 @@ double milliseconds(Clock::duration d) { return std::chrono::duration<double, st
 
 double heapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1 << 20); }
 
-// A frame-sized attempt picture with a ring of ink, as the judgement stores it.
-std::string paperPicture(int pixels) {
-  engine::Image image(pixels, pixels);
-  for (int y = 0; y < pixels; ++y)
-    for (int x = 0; x < pixels; ++x) {
-      std::uint8_t* p = image.at(x, y);
-      const int dx = x - pixels / 2, dy = y - pixels / 2, r2 = dx * dx + dy * dy;
-      const bool ink = r2 > pixels * pixels / 16 && r2 < pixels * pixels / 9;
-      p[0] = p[1] = p[2] = ink ? 20 : 255;
-      p[3] = ink ? 255 : 0;
-    }
-  const auto png = engine::encodePng(image, true);
-  return std::string(png.begin(), png.end());
-}
-
 struct Stage {
   explicit Stage(int attempts) {
     directory = std::filesystem::temp_directory_path() / ("bench_page_build_" + std::to_string(::getpid()));
@@ -77,17 +63,7 @@ struct Stage {
 
     SaveData::saveInt(save_keys::player(), kPlayer);
     SaveData::saveInt(save_keys::character(), kCharacter);
-    const std::string picture = paperPicture(520);
-    {
-      engine::StoreBatch batch;
-      for (int attempt = 1; attempt <= attempts; ++attempt) {
-        SaveData::saveInt(save_keys::attemptScore(kPlayer, kCharacter, attempt), 40 + attempt % 61);
-        const std::string name = "paper" + std::to_string(kPlayer) + "_" + std::to_string(kCharacter) + "_" +
-                                 std::to_string(attempt) + ".png";
-        std::ofstream(directory / name, std::ios::binary) << picture;
-      }
-      SaveData::saveInt(save_keys::attemptCount(kPlayer, kCharacter), attempts);
-    }
+    storeAttempts(directory, kPlayer, kCharacter, attempts);
     // The scene that was running before the page, so the page comes in by a replacement.
     director.runWithScene(engine::Scene::create());
     director.step();
@@ -156,6 +132,8 @@ BENCHMARK(BM_PracticePageBuild)
     ->Arg(0)
     ->Arg(20)
     ->Arg(200)
+    ->Arg(1000)
+    ->Arg(5000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
