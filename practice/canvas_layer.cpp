@@ -43,6 +43,7 @@ bool CanvasLayer::init(std::shared_ptr<const PracticeSession> session, const Pag
 
   addInkTarget();
   picture_ = engine::RenderTarget::create(geometry_.pictureSize());
+  if (picture_) picture_->prepareSaveMemory();
 
   engine::Sprite* miss = engine::Sprite::create("miss.png");
   miss->setAnchorPoint({0.5f, 1.0f});

@@ -1,7 +1,8 @@
 // The frames of a judgement on the software renderer at 1080 × 1920: the
 // judgement itself, the stamp, the particles, the new thumbnail, the digits
 // and the saving of the attempt picture, against the page's idle frames.
-// Figures are the worst over all rounds, the page's first attempt included.
+// Frames run 60 a second, as in play. Figures are the worst over all rounds,
+// the page's first attempt included.
 //
 //   bench_practice_judgement            (judging_over_idle_ms is the figure to watch)
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 #include "app/save_data.h"
 #include "app/save_keys.h"
 #include "bench/support/open_practice.h"
+#include "bench/support/paced_frames.h"
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
 #include "engine/render/pending_writes.h"
@@ -29,12 +31,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double stepMilliseconds() {
-  const Clock::time_point start = Clock::now();
-  engine::Director::instance().step();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // Touches in design points, as the driver's pixels.
 void touch(void (engine::Director::*event)(int, engine::Vec2), engine::Vec2 design) {
@@ -60,12 +56,13 @@ void BM_JudgementFrames(benchmark::State& state) {
   driver.wait(1.5);  // the page slides in and the attempt opens
 
   // Over every round: the first attempt on a page pays for what later ones reuse.
+  PacedFrames frames;
   std::vector<double> idle;
   double judgingLongest = 0, pictureFrame = 0, judgeCall = 0;
   std::vector<double> judged;
   for (auto _ : state) {
     std::vector<double> judging;
-    for (int frame = 0; frame < 60; ++frame) idle.push_back(stepMilliseconds());
+    for (int frame = 0; frame < 60; ++frame) idle.push_back(frames.step());
     Detail* page = runningPage();
     const auto& lines = chardata_test::centreLines().at(1);
     double lifted = 0;
@@ -76,7 +73,7 @@ void BM_JudgementFrames(benchmark::State& state) {
                                  page->geometry().gridPoint(line.back().x, line.back().y));
     }
     // From the end of the last stroke to well past the digits; the judgement itself belongs to the first.
-    for (int frame = 0; frame < 100; ++frame) judging.push_back(stepMilliseconds());
+    for (int frame = 0; frame < 100; ++frame) judging.push_back(frames.step());
     judging.front() += lifted;
     judgeCall = std::max(judgeCall, lifted);
     pictureFrame = std::max(pictureFrame, judging.front());
@@ -114,9 +111,10 @@ void BM_IdleFrames(benchmark::State& state) {
     return;
   }
   session.driver->wait(1.5);
+  PacedFrames frames;
   std::vector<double> idle;
   for (auto _ : state)
-    for (int frame = 0; frame < 600; ++frame) idle.push_back(stepMilliseconds());
+    for (int frame = 0; frame < 600; ++frame) idle.push_back(frames.step());
   std::sort(idle.begin(), idle.end());
   state.counters["idle_median_ms"] = idle[idle.size() / 2];
   state.counters["idle_p99_ms"] = idle[idle.size() * 99 / 100];

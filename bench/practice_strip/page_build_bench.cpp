@@ -1,11 +1,14 @@
 // Building the practice page of a character with 0, 20, 200, 1,000 and 5,000
 // stored attempts at 1080 × 1920: the time to make the page, the longest frame while
 // the strip's ink is read, and the heap and resident memory the page holds
-// once the strip has settled; and the cost of one thumbnail's ink.
+// once the strip has settled (frames 60 a second, as in play); and the cost of
+// one thumbnail's ink.
 //
-//   bench_practice_page_build --benchmark_filter='PracticePageBuild/200/'  (likewise /0/ and /20/)
+//   bench_practice_page_build --benchmark_filter='PracticePageBuild/200/'  (likewise /0/, /20/, /1000/,
+//   /5000/)
 #include <benchmark/benchmark.h>
 
+#include "bench/support/paced_frames.h"
 #include "bench/support/resident_memory.h"
 #include "bench/support/stored_attempts.h"
 
@@ -39,7 +42,6 @@ constexpr int kCharacter = 12;
 // Long enough for the page to slide in and every thumbnail in view to get its ink.
 constexpr int kSettleFrames = 90;
 
-double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 double heapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1 << 20); }
 
@@ -91,11 +93,8 @@ void BM_PracticePageBuild(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
 
     stage.director.replaceScene(page);
-    for (int frame = 0; frame < kSettleFrames; ++frame) {
-      const Clock::time_point frameStart = Clock::now();
-      stage.director.step();
-      longestFrame = std::max(longestFrame, milliseconds(Clock::now() - frameStart));
-    }
+    PacedFrames frames;
+    for (int frame = 0; frame < kSettleFrames; ++frame) longestFrame = std::max(longestFrame, frames.step());
     heapGrowth = std::max(heapGrowth, heapMegabytes() - heapBefore);
     // Freed memory stays resident and is reused by later rounds: only the first round's growth says
     // something, and only in a process of its own (run one argument per process, with a filter).

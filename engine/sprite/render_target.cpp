@@ -159,6 +159,12 @@ bool RenderTarget::saveToFile(const std::string& name) {
   return true;
 }
 
+void RenderTarget::prepareSaveMemory() {
+  // Written to, not only reserved, so that its pages are in place.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(pixelWidth_) * pixelHeight_ * 4, 0);
+  readBackMemory_->giveBack(std::move(bytes));
+}
+
 void RenderTarget::readUnreadSave() {
   // A save's pixels are those of the moment it was asked for.
   if (unreadSave_ != 0) PendingWrites::instance().capture(std::exchange(unreadSave_, 0));

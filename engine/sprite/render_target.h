@@ -49,6 +49,9 @@ class RenderTarget : public Node {
   // into the target again reads a save's pixels back first. False when there
   // is nothing to save.
   bool saveToFile(const std::string& name);
+  // Makes the memory a save reads the pixels back into now, for a target
+  // whose first save should cost its frame no fresh pages.
+  void prepareSaveMemory();
 
  private:
   struct ReadBackMemory;
