@@ -14,10 +14,12 @@
 #include "engine/core/director.h"
 #include "engine/fx/particle_emitter.h"
 #include "engine/platform/log.h"
+#include "engine/render/image_cache.h"
 #include "engine/sprite/animate.h"
 #include "engine/sprite/sprite.h"
 #include "engine/store/key_value_store.h"
 #include "practice/page_order.h"
+#include "practice/page_pictures.h"
 
 namespace {
 
@@ -58,13 +60,16 @@ engine::Scene* Detail::createScene() {
 
 bool Detail::init() {
   if (!Layer::init()) return false;
+  session_ = PracticeSession::fromStore();
+  // Read together on a few threads before the page's parts ask for them one by one.
+  engine::ImageCache::instance().preload(
+      pagePictures(session_->character(), session_->storedAttemptCount() > 0));
   geometry_ = PageGeometry::current();
   // Laid out as on a 3:4 screen where the screen is squarer, and shown smaller about the centre.
   setAnchorPoint({0.5f, 0.5f});
   setPosition(contentSize().width / 2, contentSize().height / 2);
   setScale(geometry_.pageScale);
 
-  session_ = PracticeSession::fromStore();
   appData_ = AppData::create();
 
   parts_ = DetailParts::create(session_, geometry_);
