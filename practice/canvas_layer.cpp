@@ -11,6 +11,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/image.h"
 #include "engine/render/pending_writes.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 
 namespace {
@@ -94,6 +95,10 @@ void CanvasLayer::load() {
   const int character = session_->character();
   modelImg_->setTexture(numbered("character/ca%d_l.png", character));
   guideImg_->setTexture(numbered("guide/guide_ca%d.png", character));
+  // Both first show in the frame after a judgement, which has enough to do.
+  if (engine::Renderer* renderer = engine::Director::instance().renderer())
+    for (const engine::Sprite* shownAfterJudging : {modelImg_, guideImg_})
+      if (shownAfterJudging->texture()) renderer->prepare(*shownAfterJudging->texture());
   thumbImg_->setTexture(numbered("character/ca%d.png", character));
   checkCount_ = 0;
   const int strokes = appData_->charaLength(character - 1);

@@ -21,6 +21,8 @@ std::vector<std::string> pagePictures(int character, bool withThumbnails) {
       "character/ca" + number + "_l.png",
       "guide/guide_ca" + number + ".png",
   };
+  // The judgement's stamps.
+  for (int grade = 1; grade <= 3; ++grade) names.push_back("stamp/stamp" + std::to_string(grade) + ".png");
   if (!withThumbnails) return names;
   for (int grade = 1; grade <= 3; ++grade)
     for (int variant = 1; variant <= 3; ++variant)

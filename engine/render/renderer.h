@@ -54,6 +54,9 @@ class Renderer {
   void drawTexture(const Texture& texture, const Vec2 corners[4], const Vec2 uv[4], Color4 tint,
                    Blend blend = Blend::Alpha);
   void fillQuad(const Vec2 corners[4], Color4 color, Blend blend = Blend::Alpha);
+  // Makes the device copy of a texture now, for a picture whose first showing
+  // falls in a frame that has enough to do already.
+  void prepare(const Texture& texture) { deviceTextureFor(texture); }
 
   // Clipping in view pixels; nested rectangles intersect.
   void pushClip(Rect pixels);
