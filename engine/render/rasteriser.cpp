@@ -17,6 +17,10 @@ constexpr int kBandRows = 64;
 // Pixels of work worth a piece of its own on another thread: less is drawn
 // sooner than a sleeping thread wakes up to take it.
 constexpr std::int64_t kPixelsPerPiece = 32 * 1024;
+// Below this much work in a frame (about a third of a millisecond on one
+// thread) waking the pool costs as much as it saves, and on a busy machine
+// more: such a frame is drawn by the calling thread alone.
+constexpr std::int64_t kPixelsWorthThePool = 2'000'000;
 // Sizes of kept copies are whole 1/64ths of a pixel: finer than anything visible.
 constexpr double kSizeGrid = 64.0;
 // Kept copies may hold this many screens of pixels.
@@ -554,7 +558,9 @@ void Rasteriser::flush() {
   // is worth, so that a light frame is drawn on the calling thread alone.
   std::int64_t work = 0;
   for (const RasterCommand& command : queue_) work += areaOf(command.box);
-  const int worthwhile = static_cast<int>(std::clamp<std::int64_t>(work / kPixelsPerPiece, 1, height));
+  const int worthwhile = work < kPixelsWorthThePool
+                             ? 1
+                             : static_cast<int>(std::clamp<std::int64_t>(work / kPixelsPerPiece, 1, height));
   const int bands =
       std::min(std::clamp(height / kBandRows, std::min(height, pool_.threads() * 4), height), worthwhile);
   pool_.run(bands, [&](int band) {
