@@ -7,6 +7,7 @@
 //   bench_practice_judgement            (judging_over_idle_ms is the figure to watch)
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +32,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Processor time this thread has used.
+double threadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // Touches in design points, as the driver's pixels.
 void touch(void (engine::Director::*event)(int, engine::Vec2), engine::Vec2 design) {
@@ -103,7 +111,10 @@ void BM_JudgementFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_JudgementFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The page left alone for ten seconds: how often an idle frame takes far longer than the usual one.
+// The page left alone for ten seconds: how often an idle frame takes far
+// longer than the usual one, and how many of those the game's own thread
+// spent mostly waiting (for a drawing thread the machine had given to another
+// process) rather than working.
 void BM_IdleFrames(benchmark::State& state) {
   OpenPractice session = openPracticeSession("bench_idle");
   if (!session.driver) {
@@ -113,14 +124,20 @@ void BM_IdleFrames(benchmark::State& state) {
   session.driver->wait(1.5);
   PacedFrames frames;
   std::vector<double> idle;
+  int longWaiting = 0;
   for (auto _ : state)
-    for (int frame = 0; frame < 600; ++frame) idle.push_back(frames.step());
+    for (int frame = 0; frame < 600; ++frame) {
+      const double working = threadMilliseconds();
+      idle.push_back(frames.step());
+      if (idle.back() > 3 && threadMilliseconds() - working < idle.back() / 2) ++longWaiting;
+    }
   std::sort(idle.begin(), idle.end());
   state.counters["idle_median_ms"] = idle[idle.size() / 2];
   state.counters["idle_p99_ms"] = idle[idle.size() * 99 / 100];
   state.counters["idle_longest_ms"] = idle.back();
   state.counters["frames_over_3ms"] =
       static_cast<double>(idle.end() - std::upper_bound(idle.begin(), idle.end(), 3.0));
+  state.counters["of_them_waiting"] = longWaiting;
 
   engine::Director::instance().end();
   engine::Director::instance().setView(nullptr);
