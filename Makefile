@@ -2,7 +2,7 @@ BUILD_DIR ?= build
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps build run test install deb sanitize tsan desktop-check fuzz bench assets chardata format clean
+.PHONY: all deps build run test install deb sanitize tsan desktop-check desktop-bench fuzz bench assets chardata format clean
 
 all: build
 
@@ -13,8 +13,10 @@ build: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja
 	cmake --build $(BUILD_DIR)
 
+# Options for the game: make run ARGS="--screen tablet-3x4 --data DIR"
+ARGS ?=
 run: build
-	./$(BUILD_DIR)/tenarai
+	./$(BUILD_DIR)/tenarai $(ARGS)
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --timeout 900 -j$$(nproc)
@@ -55,6 +57,12 @@ desktop-check: build
 	./scripts/install-deps --tools
 	cmake --build $(BUILD_DIR) --target desktop_fade_check
 	tools/desktop_check/run $(BUILD_DIR) $(BUILD_DIR)/desktop_fade.png
+
+# A still title in a real window and the menu scrolled at 1080x1920 without a
+# graphics processor, on a virtual X server: the game's share of a core.
+desktop-bench: build
+	./scripts/install-deps --tools
+	tools/desktop_check/bench $(BUILD_DIR)
 
 # Every parser of outside input under libFuzzer with the address and
 # undefined-behaviour sanitizers, all targets side by side, FUZZ_SECONDS each.

@@ -126,6 +126,19 @@ const std::vector<Flag>& flags() {
          o.practiceCharacter = number.value_or(0);
          return number.has_value();
        }},
+      {"--fullscreen", nullptr,
+       [](const std::string&, CommandLine& o) {
+         o.fullScreen = true;
+         return true;
+       }},
+      {"--seed", "a whole number from 0 to 18446744073709551615",
+       [](const std::string& v, CommandLine& o) {
+         std::uint64_t value = 0;
+         const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), value);
+         if (v.empty() || error != std::errc() || end != v.data() + v.size()) return false;
+         o.seed = value;
+         return true;
+       }},
       {"--player", "1 or 2",
        [](const std::string& v, CommandLine& o) {
          const auto number = numberWithin(v, 1, 2);
@@ -169,9 +182,12 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
 void printUsage(FILE* to) {
   std::fprintf(
       to,
-      "usage: tenarai [--screen WIDTHxHEIGHT | --screen PRESET] [--data DIR] [--assets DIR] [--lang CODE]\n"
+      "usage: tenarai [--screen WIDTHxHEIGHT | --screen PRESET] [--fullscreen] [--data DIR] [--assets DIR]\n"
+      "               [--lang CODE] [--seed N]\n"
       "       tenarai --headless --script FILE [--out DIR] [options above]\n"
       "  --open-practice N [--player 1|2]  open the practice page of character N (1 to 150) directly\n"
+      "  --fullscreen  start full screen (F11 toggles it)\n"
+      "  --seed N      seed every random choice (a headless run takes a fixed seed without it)\n"
       "presets:");
   for (const auto& [name, size] : kPresets)
     std::fprintf(to, " %s (%dx%d)", name.c_str(), size.first, size.second);

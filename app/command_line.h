@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -22,6 +23,10 @@ struct CommandLine {
   // --open-practice: the character whose practice page opens first; 0 for the splash.
   int practiceCharacter = 0;
   int player = 1;
+  bool fullScreen = false;
+  // --seed: every random choice follows from it; a headless run without it
+  // takes a fixed seed, a window a fresh one.
+  std::optional<std::uint64_t> seed;
 };
 
 // The options in `argv`, or nothing with the one message to show in `error`

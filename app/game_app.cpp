@@ -13,6 +13,10 @@ std::unique_ptr<GameApp>& owningPointer() {
 
 constexpr float kDesignWidth = 320;
 constexpr float kDesignHeight = 480;
+// The game is upright: a frame wider than a 3:4 tablet shows it in an area of
+// that shape, the paper going on beside it.
+constexpr float kWidestShape = 3.0f / 4.0f;
+constexpr const char* kPaper = "back1.png";
 
 }  // namespace
 
@@ -35,7 +39,9 @@ bool GameApp::applicationDidFinishLaunching() {
   director.setDisplayStats(false);
   director.setFrameInterval(1.0 / 60);
 
+  view->setWidestShape(kWidestShape);
   view->setDesignResolution({kDesignWidth, kDesignHeight}, engine::ResolutionPolicy::NoBorder);
+  director.setSurround(kPaper);
   // Pictures are drawn for the full 320-point width at two pixels per point;
   // on narrower visible widths they grow so that 640 pixels still span the screen.
   director.setContentScaleFactor(2.0f / (view->visibleSize().width / kDesignWidth));

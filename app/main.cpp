@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/asset_root.h"
@@ -10,12 +11,18 @@
 #include "app/command_line.h"
 #include "app/first_scene.h"
 #include "app/game_app.h"
+#include "app/native_launcher.h"
+#include "engine/base/random_source.h"
 #include "engine/platform/directory_lock.h"
 #include "engine/platform/files.h"
 #include "engine/runner/desktop_runner.h"
 #include "engine/runner/headless_driver.h"
+#include "engine/ui/web_view.h"
 
 namespace {
+
+// The teacher's round stamp of the best grade stands for the game on the desktop.
+constexpr const char* kWindowIcon = "stamp/stamp1.png";
 
 // One running game per data directory: two would each keep what they loaded
 // and overwrite each other's saves. False (the reason printed) when the game
@@ -70,6 +77,8 @@ int main(int argc, char** argv) {
   }
   if (options->language) files.setDeviceLanguage(*options->language);
   engine::DirectoryLock lock;
+  engine::RandomSource::instance().seed(options->seed.value_or(
+      options->headless ? engine::RandomSource::kDefaultSeed : engine::RandomSource::freshSeed()));
 
   if (!options->headless) {
     if (!engine::displayAvailable()) {
@@ -78,8 +87,12 @@ int main(int argc, char** argv) {
     }
     if (!claimDataDirectory(lock)) return 2;
     if (options->practiceCharacter != 0) openPracticeFirst(options->player, options->practiceCharacter);
+    // Only a real window may start the user's browser; headless runs record pages.
+    engine::WebView::setBackend(
+        std::make_shared<engine::HostWebBackend>([]() -> engine::Host& { return NativeLauncher::host(); }));
     nativeApplicationInit();
-    return engine::runInWindow(*gameApp(), {"Tenarai", options->width, options->height});
+    return engine::runInWindow(
+        *gameApp(), {"Tenarai", options->width, options->height, options->fullScreen, kWindowIcon});
   }
 
   const auto text = readScriptFile(options->script, error);

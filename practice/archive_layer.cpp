@@ -16,6 +16,10 @@
 
 namespace {
 
+constexpr float kStampScale = 0.8f;
+constexpr float kStampInset = 1;
+constexpr float kScoreShift = 6;
+
 // Which of a grade's three stamps an attempt shows: spread over the attempts
 // like a random pick, but the same on every build, so that a scripted session
 // draws the same strip each time.
@@ -63,13 +67,19 @@ void ArchiveLayer::make(int attempt) {
   stampVariant_ = variantOf(playerNo_, characterNo_, attempt);
   engine::Sprite* stamp =
       engine::Sprite::create(formatted("stamp/stamp%d_%d.png", grade_, stampVariant_ + 1));
-  stamp->setPosition(geometry_.fit.visibleSize.width * 25 / 320, 30 * s);
+  // In the thumbnail's top right corner, its ring whole inside the frame; the
+  // score beside it, left of centre.
+  stamp->setScale(kStampScale);
+  const float half = frame->contentSize().width * kThumbnailScale / 2;
+  const float inset = half - stamp->contentSize().width * kStampScale / 2 - kStampInset * s;
+  stamp->setPosition(inset, inset);
   addChild(stamp, kMarkZ);
 
   const int y = static_cast<int>(30 * s);
-  if (score / 100 != 0) setScore(static_cast<int>(-10 * s), y, score / 100);
-  if (score > 9) setScore(0, y, (score % 100) / 10);
-  setScore(static_cast<int>(10 * s), y, score % 10);
+  const float left = -kScoreShift * s;
+  if (score / 100 != 0) setScore(static_cast<int>(left - 10 * s), y, score / 100);
+  if (score > 9) setScore(static_cast<int>(left), y, (score % 100) / 10);
+  setScore(static_cast<int>(left + 10 * s), y, score % 10);
 }
 
 void ArchiveLayer::setScore(int x, int y, int digit) {

@@ -155,12 +155,11 @@ void ArchiveScrollLayer::addThumbnail(int index) {
 }
 
 float ArchiveScrollLayer::drawnHeight() const {
-  const float stampTop =
-      30 * geometry_.fixRate() + engine::Sprite::create("stamp/stamp1_1.png")->contentSize().height / 2;
+  // The stamp stands inside the frame's corner; the digits may reach above it.
   const float digitTop =
       30 * geometry_.fixRate() + engine::Sprite::create("score/score0-2.png")->contentSize().height / 4;
   const float frameTop = geometry_.frameSize.height * ArchiveLayer::kThumbnailScale / 2;
-  return 35 * geometry_.fixRate() + std::max({stampTop, digitTop, frameTop});
+  return 35 * geometry_.fixRate() + std::max(digitTop, frameTop);
 }
 
 engine::Rect ArchiveScrollLayer::window() const {

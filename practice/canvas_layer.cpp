@@ -13,8 +13,12 @@
 #include "engine/render/pending_writes.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "practice/page_layout.h"
 
 namespace {
+
+// The character on the guide button, as a share of the button's side.
+constexpr float kThumbOfButton = 0.7f;
 
 std::string numbered(const char* pattern, int number) {
   char name[64];
@@ -31,7 +35,6 @@ bool CanvasLayer::init(std::shared_ptr<const PracticeSession> session, const Pag
   appData_ = AppData::create();
 
   const engine::Vec2 paper = geometry_.paperCentre();
-  const ScreenFit& fit = geometry_.fit;
 
   modelImg_ = engine::Sprite::create();
   modelImg_->setPosition(paper);
@@ -57,17 +60,19 @@ bool CanvasLayer::init(std::shared_ptr<const PracticeSession> session, const Pag
   guideImg_->setPosition(paper);
   addChild(guideImg_, 1);
 
-  engine::Sprite* button = engine::Sprite::create("guideBtn.png");
-  const engine::Vec2 guidePlace{(320 - fit.visibleSize.width) / 2 + fit.visibleSize.width * 300 / 320,
-                                paper.y - 2 * button->contentSize().height};
+  // Beside the paper, under the next button, as large as the room there allows.
+  const PageLayout layout = PageLayout::of(geometry_);
+  const engine::Vec2 guidePlace{layout.guide.minX() + layout.guide.size.width / 2,
+                                layout.guide.minY() + layout.guide.size.height / 2};
+  thumbSide_ = kThumbOfButton * layout.guide.size.width;
   thumbImg_ = engine::Sprite::create();
   thumbImg_->setPosition(guidePlace);
-  thumbImg_->setScale(0.7f * fit.fixRate);
   addChild(thumbImg_, 1);
 
   auto* item = engine::MenuItemImage::create("guideBtn.png", "guideBtn.png",
                                              [this](engine::MenuItem* sender) { guideNavi(sender); });
   item->setPosition(guidePlace);
+  item->setScale(layout.guideScale);
   engine::Menu* menu = engine::Menu::create({item});
   menu->setPosition(0, 0);
   addChild(menu, 1, kGuideMenuTag);
@@ -100,6 +105,8 @@ void CanvasLayer::load() {
     for (const engine::Sprite* shownAfterJudging : {modelImg_, guideImg_})
       if (shownAfterJudging->texture()) renderer->prepare(*shownAfterJudging->texture());
   thumbImg_->setTexture(numbered("character/ca%d.png", character));
+  const float side = thumbImg_->contentSize().width;
+  thumbImg_->setScale(side > 0 ? thumbSide_ / side : 0);
   checkCount_ = 0;
   const int strokes = appData_->charaLength(character - 1);
   for (int i = 0; i < strokes; ++i) {

@@ -89,6 +89,7 @@ class CanvasLayer : public engine::Layer {
   engine::Ptr<engine::Menu> guideMenu_;
   engine::Sprite* modelImg_ = nullptr;
   engine::Sprite* thumbImg_ = nullptr;
+  float thumbSide_ = 0;
   engine::RenderTarget* inkTarget_ = nullptr;
   // The attempt picture is drawn here, made with the page and kept from attempt
   // to attempt, so that judging makes no megabyte target of its own.

@@ -24,6 +24,8 @@
 namespace {
 
 constexpr float kPageOff = 300;
+// How long a new page takes to slide in; writing opens as it stops.
+constexpr float kSlideSeconds = 0.5f;
 constexpr int kSecondsPerStroke = 5;
 constexpr double kMissRadius = 29.4;
 constexpr double kFarMissRadius = 93.1;
@@ -65,6 +67,7 @@ bool Detail::init() {
   engine::ImageCache::instance().preload(
       pagePictures(session_->character(), session_->storedAttemptCount() > 0));
   geometry_ = PageGeometry::current();
+  layout_ = PageLayout::of(geometry_);
   // Laid out as on a 3:4 screen where the screen is squarer, and shown smaller about the centre.
   setAnchorPoint({0.5f, 0.5f});
   setPosition(contentSize().width / 2, contentSize().height / 2);
@@ -120,16 +123,14 @@ void Detail::resetPage(int character, float targetX) {
 
   canvas_->clearCheck();
   clearObject(kStripTag);
-  const ScreenFit& fit = geometry_.fit;
   archiveStrip_ = ArchiveScrollLayer::create(session_, geometry_);
   archiveStrip_->setAnchorPoint({0, 0});
   archiveStrip_->setPosition(0, 0);
-  // Tall enough for the thumbnails' stamps and digits, which rise above the Rh + 20 the strip scrolls in.
-  const engine::Size window{geometry_.stripWidth(),
-                            std::max(geometry_.stripHeight(), archiveStrip_->drawnHeight())};
+  // From the retry button to the visible right edge, tall enough for the
+  // thumbnails' stamps and digits, and clear of the paper.
+  const engine::Size window = layout_.strip.size;
   archiveView_ = engine::ScrollView::create(window, archiveStrip_);
-  archiveView_->setPosition(fit.visibleOrigin.x + 40 + geometry_.retryButtonSize.width / 2,
-                            80 - geometry_.retryButtonSize.height / 2);
+  archiveView_->setPosition(layout_.strip.origin);
   archiveView_->setDirection(engine::ScrollView::Direction::Horizontal);
   archiveView_->setBounceEnabled(true);
   addChild(archiveView_, 0, kStripTag);
@@ -173,13 +174,16 @@ void Detail::clearResult() {
 }
 
 void Detail::load(float) {
-  parts_->getTitleImg()->setTexture(formatted("character/ca%d.png", cumoji()));
+  parts_->showCharacter(formatted("character/ca%d.png", cumoji()));
+  parts_->setCountVisible(false);
   moveCanvas(-kPageOff);
   resetAttempt();
   session_->beginAttempt(strokeCount(), extraCount(), checkTotal_);
   clearResult();
   if (!viewingArchive_) {
-    scheduleOnce([this](float dt) { timeSet(dt); }, 1.0f, "timeSet");
+    // Writing opens as the paper comes to rest: the count shows then, and from
+    // then on a stroke is taken; until then nothing on the page invites one.
+    scheduleOnce([this](float dt) { timeSet(dt); }, kSlideSeconds, "timeSet");
     schedule([this](float dt) { timeUpdate(dt); }, 1.0f, "timeUpdate");
     return;
   }
@@ -199,7 +203,8 @@ void Detail::load(float) {
 
 void Detail::timeSet(float) {
   timeLeft_ = kSecondsPerStroke * strokeCount();
-  parts_->getTimeLbl()->setVisible(true);
+  parts_->getTimeLbl()->setString(formatted("%d", timeLeft_));
+  parts_->setCountVisible(true);
   busy_ = false;
   canvas_->setCanvasLock(false);
 }
@@ -214,7 +219,7 @@ void Detail::moveCanvas(float fromX) {
   try {
     canvas_->stopAllActions();
     canvas_->setPosition(fromX, 0);
-    canvas_->runAction(engine::MoveTo::create(0.5f, {0, 0}));
+    canvas_->runAction(engine::MoveTo::create(kSlideSeconds, {0, 0}));
     parts_->playSound("move.mp3");
   } catch (const std::exception& error) {
     engine::log("practice: the page did not slide in: %s", error.what());
@@ -405,9 +410,10 @@ void Detail::showParticles(float) {
 
 void Detail::showScore(float) {
   const int hundreds = score_ / 100, tens = (score_ - 100 * hundreds) / 10, ones = score_ % 10;
-  makeScore(ones, 245, kOnesTag);
-  if (score_ >= 10) makeScore(tens, 205, kTensTag);
-  if (score_ == 100) makeScore(hundreds, 170, kHundredsTag);
+  const int digits = score_ == 100 ? 3 : score_ >= 10 ? 2 : 1;
+  makeScore(ones, digits - 1, digits, kOnesTag);
+  if (score_ >= 10) makeScore(tens, digits - 2, digits, kTensTag);
+  if (score_ == 100) makeScore(hundreds, 0, digits, kHundredsTag);
   const ScreenFit& fit = geometry_.fit;
   if (Node* stamp = childByTag(kStampTag)) {
     stamp->setScale(0.3f);
@@ -418,17 +424,16 @@ void Detail::showScore(float) {
   parts_->holding(false);
 }
 
-void Detail::makeScore(int digit, float x, int tag) {
+void Detail::makeScore(int digit, int index, int digits, int tag) {
   digit = std::clamp(digit, 0, 9);
-  const ScreenFit& fit = geometry_.fit;
   engine::Sprite* sprite = engine::Sprite::create(formatted("score/score%d_1.png", digit));
-  sprite->setScale(fit.fixRate);
+  sprite->setScale(layout_.digitScale);
   addChild(sprite, 1000, tag);
   std::vector<std::string> frames;
   for (int k = 1; k <= kDigitFrames[digit]; ++k)
     frames.push_back(formatted("score/score%d_%d.png", digit, k));
-  sprite->setPosition(fit.visibleOrigin.x + x * fit.visibleSize.width / 320,
-                      fit.visibleCenter.y + fit.fixRate * kScoreRise);
+  // Side by side as a written number, in the band above the paper.
+  sprite->setPosition(layout_.digitCentre(index, digits));
   sprite->runAction(engine::Animate::create(frames, 0.1f));
 }
 
@@ -440,7 +445,7 @@ void Detail::loadArchive(int attempt) {
   busy_ = true;
   viewingArchive_ = true;
   unschedule("timeUpdate");
-  parts_->getTimeLbl()->setVisible(false);
+  parts_->setCountVisible(false);
   canvas_->setCanvasLock(true);
   canvas_->stopAllActions();
   canvas_->runAction(engine::MoveTo::create(0.3f, {kPageOff, 0}));

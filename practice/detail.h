@@ -12,6 +12,7 @@
 #include "practice/canvas_layer.h"
 #include "practice/detail_parts.h"
 #include "practice/page_geometry.h"
+#include "practice/page_layout.h"
 #include "practice/practice_session.h"
 #include "practice/score_tally.h"
 
@@ -65,7 +66,8 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   void judge();
   void makeStamp(float initialScale, engine::Vec2 position);
   void showScore(float dt);
-  void makeScore(int digit, float x, int tag);
+  // Digit `index` (from the left) of a score of `digits` digits.
+  void makeScore(int digit, int index, int digits, int tag);
   void showParticles(float dt);
   void showInterAd(float dt);
 
@@ -103,6 +105,7 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
 
   std::array<int, 4> drData_{};
   PageGeometry geometry_;
+  PageLayout layout_;
   engine::Ptr<AppData> appData_;
   std::shared_ptr<PracticeSession> session_;
   engine::ScrollView* archiveView_ = nullptr;

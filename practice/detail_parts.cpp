@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "app/localized_string.h"
 #include "app/scenes.h"
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
+#include "practice/page_layout.h"
 
 namespace {
 
@@ -15,13 +17,15 @@ constexpr engine::Color3 kCaptionColour{87, 87, 87};
 constexpr engine::Color3 kCounterColour{173, 146, 115};
 // The labels are rendered at twice their shown size and scaled down, for sharper glyphs.
 constexpr float kLabelScale = 0.5f;
-// Points between the banner and the paper on a 2:3 screen, per unit of fixRate.
-constexpr float kDesignRoom = 46;
 
 engine::Menu* menuOf(engine::MenuItem* item) {
   engine::Menu* menu = engine::Menu::create({item});
   menu->setPosition(0, 0);
   return menu;
+}
+
+engine::Vec2 centreOf(const engine::Rect& rect) {
+  return {rect.minX() + rect.size.width / 2, rect.minY() + rect.size.height / 2};
 }
 
 engine::Label* centredLabel(const std::string& text, float size, engine::Color3 colour, engine::Vec2 at) {
@@ -45,14 +49,9 @@ bool DetailParts::init(std::shared_ptr<const PracticeSession> session, const Pag
 
 void DetailParts::makeInterface() {
   const ScreenFit& fit = geometry_.fit;
-  const float s = fit.fixRate, W = fit.visibleSize.width, H = fit.visibleSize.height;
-  const float Ox = fit.visibleOrigin.x, Cx = fit.visibleCenter.x, Cy = fit.visibleCenter.y;
-  const float Fw = geometry_.frameSize.width, Fh = geometry_.frameSize.height;
-  // On screens wider than 2:3 the design top lies above the screen, so
-  // everything that hangs from the top hangs from the visible top instead.
-  const float top = fit.visibleOrigin.y + H;
-  const float band = (top - 42 * s) - (Cy + Fh / 2);
-  float bandMiddle = Cy + Fh / 2 + band / 2;
+  const PageLayout layout = PageLayout::of(geometry_);
+  const float W = fit.visibleSize.width, H = fit.visibleSize.height;
+  const float Cx = fit.visibleCenter.x, Cy = fit.visibleCenter.y;
 
   engine::Sprite* background = engine::Sprite::create("back1.png");
   background->setPosition(Cx, Cy);
@@ -67,54 +66,66 @@ void DetailParts::makeInterface() {
                   screen.height / shown / picture.height}));
   addChild(background, 0);
 
+  // On screens wider than 2:3 the design top lies above the screen, so
+  // everything that hangs from the top hangs from the visible top instead.
   engine::Sprite* banner = engine::Sprite::create("back2.png");
   banner->setAnchorPoint({0.5f, 1.0f});
-  banner->setPosition(Cx, top);
+  banner->setPosition(Cx, layout.banner.maxY());
   if (const float width = banner->contentSize().width; width > 0)
     banner->setScaleX(std::max(1.0f, screen.width / shown / width));
   addChild(banner, 0);
 
-  // On 2:3 and taller screens the character picture and the counter have
-  // kDesignRoom·s points between the banner and the paper. Screens wider than
-  // that (3:4) leave less: there the picture shrinks to the room left and
-  // everything sits in its middle, instead of running into banner and paper.
-  const float paperTop = geometry_.paperTop();
-  const float room = (top - banner->contentSize().height) - paperTop;
-  float titleScale = 1.3f * s, titleY = bandMiddle + 10 * s;
-  if (room < (kDesignRoom - 0.5f) * s) {
-    bandMiddle = titleY = paperTop + std::max(room, 0.0f) / 2;
-    titleScale *= std::max(room, 0.0f) / (kDesignRoom * s);
-  }
-
   engine::MenuItemImage* back = engine::MenuItemImage::create(
       "backBtn.png", "backBtn.png", [this](engine::MenuItem* item) { backMenu(item); });
-  back->setPosition(Ox + W * 290 / 320, fit.visibleOrigin.y + (1 - s) * 13 + H * 464 / 480);
+  back->setPosition(centreOf(layout.back));
   addChild(menuOf(back), 1, kBackMenuTag);
 
-  const float captionX = Cx - Fw / 2 + W * 22 / 320;
-  addChild(centredLabel("残り", 26 * s, kCaptionColour, {captionX, bandMiddle}), 1);
-  timeLbl_ = centredLabel("", 40 * s, kCounterColour, {captionX + W * 25 / 320, bandMiddle});
+  // Count, model and score share the band between banner and paper; where it
+  // is low (3:4) the count's text shrinks to it.
+  const float room = std::max(0.0f, layout.band.size.height - 6 * fit.fixRate);
+  const float counterHeight = centredLabel("88", 40 * fit.fixRate, kCounterColour, {})->contentSize().height;
+  const float textScale = counterHeight > 0 ? std::min(kLabelScale, room / counterHeight) : kLabelScale;
+  captionLbl_ = centredLabel(LocalizedString("time_left", "Time"), 26 * fit.fixRate, kCaptionColour,
+                             centreOf(layout.caption));
+  captionLbl_->setScale(textScale);
+  addChild(captionLbl_, 1);
+  timeLbl_ = centredLabel("", 40 * fit.fixRate, kCounterColour, centreOf(layout.counter));
+  timeLbl_->setScale(textScale);
   addChild(timeLbl_, 1);
+  setCountVisible(false);
 
   titleImg_ = engine::Sprite::create();
-  titleImg_->setPosition(Cx, titleY);
-  titleImg_->setScale(titleScale);
+  titleImg_->setPosition(centreOf(layout.model));
   addChild(titleImg_, 0);
+  modelSide_ = layout.model.size.width;
 
   engine::MenuItemImage* retryItem = engine::MenuItemImage::create(
       "saikaiBtn.png", "saikaiBtn.png", [this](engine::MenuItem* item) { retryDelegate(item); });
-  retryItem->setPosition(Ox + 40, 80);
+  retryItem->setPosition(centreOf(layout.retry));
   addChild(menuOf(retryItem), 200, kPageButtonsTag);
 
   engine::MenuItemImage* previous = engine::MenuItemImage::create(
       "btn_left.png", "btn_left.png", [this](engine::MenuItem* item) { prevMojiDelegate(item); });
-  previous->setPosition(Ox + 20, geometry_.paperCentre().y);
+  previous->setPosition(centreOf(layout.previous));
+  previous->setScale(layout.buttonScale);
   addChild(menuOf(previous), 200, kPageButtonsTag);
 
   engine::MenuItemImage* next = engine::MenuItemImage::create(
       "btn_right.png", "btn_right.png", [this](engine::MenuItem* item) { nextMojiDelegate(item); });
-  next->setPosition(Ox + W * 300 / 320, geometry_.paperCentre().y);
+  next->setPosition(centreOf(layout.next));
+  next->setScale(layout.buttonScale);
   addChild(menuOf(next), 200, kPageButtonsTag);
+}
+
+void DetailParts::showCharacter(const std::string& picture) {
+  titleImg_->setTexture(picture);
+  const float side = std::max(titleImg_->contentSize().width, titleImg_->contentSize().height);
+  titleImg_->setScale(side > 0 ? modelSide_ / side : 0);
+}
+
+void DetailParts::setCountVisible(bool visible) {
+  captionLbl_->setVisible(visible);
+  timeLbl_->setVisible(visible);
 }
 
 void DetailParts::playSound(const std::string& name) {

@@ -45,6 +45,12 @@ class DetailParts : public engine::Layer {
 
   engine::Label* getTimeLbl() const { return timeLbl_; }
   engine::Sprite* getTitleImg() const { return titleImg_; }
+  engine::Label* captionLabel() const { return captionLbl_; }
+  // Shows the character's picture, fitted to the model's place above the paper.
+  void showCharacter(const std::string& picture);
+  // The caption and the counter appear together, when writing opens, and go
+  // together while a stored attempt is shown, which has no time left.
+  void setCountVisible(bool visible);
 
   // While held (a judgement runs) the back button and back key are ignored;
   // retry, previous and next are still forwarded.
@@ -72,6 +78,8 @@ class DetailParts : public engine::Layer {
   PageGeometry geometry_;
   bool isHolding_ = false;
   engine::Label* timeLbl_ = nullptr;
+  engine::Label* captionLbl_ = nullptr;
+  float modelSide_ = 0;
   engine::Sprite* titleImg_ = nullptr;
   DetailPartsDelegate* delegate_ = nullptr;
 };

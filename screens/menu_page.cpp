@@ -3,15 +3,16 @@
 #include "app/records.h"
 
 #include <algorithm>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "app/localized_string.h"
 #include "app/native_launcher.h"
 #include "app/save_data.h"
 #include "app/save_keys.h"
 #include "app/scenes.h"
 #include "engine/audio/audio.h"
+#include "engine/base/random_source.h"
 #include "engine/core/director.h"
 #include "engine/render/image_cache.h"
 #include "engine/sprite/sprite.h"
@@ -25,6 +26,10 @@ namespace {
 
 constexpr int kGroups = 3, kRows = 10, kVowels = 5;
 constexpr const char* kHeadingFont = "Yu Mincho Demibold.ttf";
+// The longer side of a character's ink: its share of the cell's width, and the
+// share of the picture's side that the asset generator fits it to.
+constexpr float kInkOfCell = 0.8f;
+constexpr float kInkOfPicture = 0.9f;
 
 int characterNumber(int r, int v, int g) { return v + 1 + 5 * r + 50 * g; }
 
@@ -33,10 +38,7 @@ bool isEmptyCell(int r, int v, int g) { return isEmptyCharacterNumber(characterN
 // The block of a group, below the hiragana: kanji come last, under katakana.
 float blockShift(int g, float s) { return g == 0 ? 0 : g == 1 ? -220 * s : 220 * s; }
 
-int stampVariant() {
-  static std::mt19937 generator{std::random_device{}()};
-  return std::uniform_int_distribution<int>(1, 3)(generator);
-}
+int stampVariant() { return engine::RandomSource::instance().between(1, 3); }
 
 // Every picture the page shows at once, to be read together rather than one by one.
 std::vector<std::string> pagePictures() {
@@ -74,6 +76,8 @@ bool MenuPage::init() {
   makeInterface();
   setMenu();
   setTitle();
+  if (SaveData::loadInt(save_keys::leftByBack()) != 0)
+    showCharacter(SaveData::loadInt(save_keys::character()));
   listenForBackKey();
   NativeLauncher::showAd(true);
   return true;
@@ -146,11 +150,6 @@ void MenuPage::setMenu() {
         const int n = characterNumber(r, v, g);
         const Vec2 cell{startPoint.x, startPoint.y - 35 * s * v + blockShift(g, s)};
 
-        engine::Sprite* picture = engine::Sprite::create("character/ca" + std::to_string(n) + ".png");
-        picture->setScale(charScale);
-        picture->setPosition(cell);
-        layer->addChild(picture, 10, v + 1);
-
         MyButton* button = MyButton::create();
         button->loadTextures("square.png", "square.png", "");
         button->setPosition(cell);
@@ -158,6 +157,15 @@ void MenuPage::setMenu() {
         button->setTouchEnabled(true);
         button->addTouchEventListener(
             [this](engine::Button* sender, engine::Button::TouchEvent event) { goDetail(sender, event); });
+
+        engine::Sprite* picture = engine::Sprite::create("character/ca" + std::to_string(n) + ".png");
+        // The pictures hold each character's ink fitted to the same share of
+        // their side, so one size for all sets the ink evenly in the cells.
+        const float side = picture->contentSize().width;
+        const float tile = button->boundingBox().size.width;
+        picture->setScale(side > 0 && tile > 0 ? kInkOfCell * tile / (kInkOfPicture * side) : charScale);
+        picture->setPosition(cell);
+        layer->addChild(picture, 10, v + 1);
         layer->addChild(button, 1);
 
         setScore(r, v, g);
@@ -184,6 +192,27 @@ void MenuPage::setMenu() {
   addChild(scrollController, 2, kControllerTag);
 }
 
+// Back from a practice page the list shows the character just played, where
+// the player left it: as it stood when tapped, it is in view already at the
+// top of the list, or else it comes back to the middle of the window.
+void MenuPage::showCharacter(int n) {
+  if (n < 1 || n > kGroups * kRows * kVowels) return;
+  const int g = (n - 1) / 50, v = (n - 1) % kVowels;
+  // As setMenu places it: the cursor steps down a block per group, then the
+  // group's own shift.
+  const float cellY =
+      (650 - 220 * static_cast<float>(g) - 35 * static_cast<float>(v)) * fixRate + blockShift(g, fixRate);
+  const float halfCell = 35 * fixRate / 2;
+  const engine::Node* banner = childByTag(kBannerTag);
+  const float windowTop =
+      banner ? banner->boundingBox().minY() - pScrollView->position().y : pScrollView->viewSize().height;
+  const float top = pScrollView->containerPosition().y;
+  const float shown = top + cellY;
+  if (shown - halfCell >= 0 && shown + halfCell <= windowTop) return;
+  const float centred = std::clamp(windowTop / 2 - cellY, pScrollView->minimumPosition().y, 0.0f);
+  pScrollView->setContainerPosition({pScrollView->containerPosition().x, centred});
+}
+
 void MenuPage::setScore(int r, int v, int g) {
   const int n = characterNumber(r, v, g);
   const int attempt = SaveData::loadInt(save_keys::attemptCount(player, n));
@@ -203,7 +232,9 @@ void MenuPage::setTitle() {
   const struct {
     const char* text;
     float y;
-  } headings[] = {{"ひらがな", 675}, {"カタカナ", 454}, {"基本となる漢字", 238}};
+  } headings[] = {{LocalizedString("menu_hiragana", "Hiragana"), 675},
+                  {LocalizedString("menu_katakana", "Katakana"), 454},
+                  {LocalizedString("menu_kanji", "Basic kanji"), 238}};
   for (const auto& heading : headings) {
     engine::Label* label = engine::Label::createWithFontFile(heading.text, kHeadingFont, 30 * s, {},
                                                              engine::HAlign::Right, engine::VAlign::Center);

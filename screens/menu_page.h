@@ -41,6 +41,7 @@ class MenuPage : public engine::Layer {
 
  private:
   void blockTouchesOnBanner(engine::Node* banner);
+  void showCharacter(int n);
   void listenForBackKey();
 
   int player = 0;

@@ -81,8 +81,10 @@ void ModalLayer::open(const std::string& message) {
 
   // The window already scales what it holds by dialogScale: the message takes
   // that scale once, and shrinks with the screen as the pictures do.
-  engine::Label* text = engine::Label::createWithSystemFont(message, "Droid Sans", dialogScale * 15, {},
-                                                            engine::HAlign::Center, engine::VAlign::Center);
+  // In the Mincho the yes and no buttons are lettered in, so that question and
+  // answers read as one hand.
+  engine::Label* text = engine::Label::createWithFontFile(message, "Yu Mincho Demibold.ttf", dialogScale * 15,
+                                                          {}, engine::HAlign::Center, engine::VAlign::Center);
   const float textScale = dialogScale > 0 ? ScreenFit::current().fixRate / dialogScale : 1;
   text->setScale(textScale);
   text->setPosition(W / 2, 0.65f * H);

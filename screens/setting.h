@@ -26,11 +26,14 @@ class Setting : public engine::Layer, public ModalLayerDelegate {
   void onKeyReleased(engine::Key key);
 
   const RecordReset& lastReset() const { return lastResetDone; }
+  // A short line under the buttons, in red, gone after a few seconds.
+  void showNotice(const std::string& text);
 
  private:
   engine::MenuItemLabel* makeButton(int x, int y, const std::string& text, float fontSize, int tag);
   ModalLayer* openQuestion() const;
 
+  engine::Vec2 noticePosition;
   float screenScale = 0;
   float fixRate = 1;
   int selectedPlayer = 0;

@@ -3,12 +3,11 @@
 #include "app/records.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
 #include "app/global_shared.h"
+#include "app/localized_string.h"
 #include "app/native_launcher.h"
 #include "app/save_data.h"
 #include "app/save_keys.h"
@@ -16,8 +15,8 @@
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
 #include "engine/sprite/sprite.h"
-#include "engine/store/key_value_store.h"
 #include "engine/text/label.h"
+#include "screens/brush_bar.h"
 #include "screens/full_screen_picture.h"
 #include "screens/link_address.h"
 #include "screens/web_view.h"
@@ -27,6 +26,16 @@ namespace {
 constexpr int kHighestScore = 100;
 constexpr double kBarUnitsPerPoint = 0.0176;
 constexpr float kDesignHeight = 480;
+// The visible height of a 3:4 screen, the squattest the game is laid out for
+// (less a hair for rounding).
+constexpr float kShortestUprightHeight = 320.0f * 4 / 3 - 0.01f;
+constexpr const char* kFont = "Yu Mincho Demibold.ttf";
+// The colours of the two player buttons' numbers: vermilion and indigo.
+constexpr engine::Color3 kFirstPlayerColour{199, 55, 47};
+constexpr engine::Color3 kSecondPlayerColour{47, 75, 110};
+constexpr engine::Color3 kCaptionInk{87, 82, 74};
+constexpr std::uint8_t kFirstAttemptsOpacity = 115;
+constexpr float kBarHeight = 6;
 // How far below the top of "background.png" its seal begins, as a share of the
 // picture's height: the link panel stops short of it.
 constexpr float kSealBelowPictureTop = 128.0f / 480.0f;
@@ -90,13 +99,16 @@ void Start::sumTotals() {
   }
 }
 
+bool Start::fitsUpright() const { return screen.visibleSize.height >= kShortestUprightHeight; }
+
 engine::Vec2 Start::placeLow(int x, int y) const {
   engine::Vec2 point = fixPoint(x, y);
-  // Squeezed to a shorter visible height, the second player's button would
-  // leave the screen and overlap the first: there the group keeps its design
-  // distances from the visible bottom.
-  if (screen.visibleSize.height < kDesignHeight) point.y = screen.visibleOrigin.y + static_cast<float>(y);
+  if (!fitsUpright()) point.y = screen.visibleOrigin.y + static_cast<float>(y);
   return point;
+}
+
+float Start::lowScale() const {
+  return fitsUpright() ? std::min(1.0f, screen.visibleSize.height / kDesignHeight) : 1.0f;
 }
 
 float Start::panelScaleAbove(const engine::Sprite& background, const engine::Sprite& panel) const {
@@ -121,11 +133,13 @@ void Start::makeInterface() {
   engine::MenuItemImage* player1 = engine::MenuItemImage::create("startBtn1.png", "startBtn1.png", select);
   engine::MenuItemImage* player2 = engine::MenuItemImage::create("startBtn2.png", "startBtn2.png", select);
   player1->setPosition(placeLow(50, 93));
+  player1->setScale(lowScale());
   player1->setTag(201);
   engine::Menu* players = engine::Menu::create({player1});
   players->setPosition(0, 0);
   addChild(players, 1, 100);
   player2->setPosition(placeLow(50, 50));
+  player2->setScale(lowScale());
   // Adding with a tag gives the item that tag: the second player is 70 − 200 =
   // −130 from here on, the number every stored record of that player uses.
   players->addChild(player2, 1, 70);
@@ -133,6 +147,7 @@ void Start::makeInterface() {
   engine::MenuItemImage* settings = engine::MenuItemImage::create(
       "icon-setting.png", "icon-setting.png", [this](engine::MenuItem* item) { openSetting(item); });
   settings->setPosition(placeLow(70, 150));
+  settings->setScale(lowScale());
   settings->setTag(203);
   engine::Menu* settingsMenu = engine::Menu::create({settings});
   settingsMenu->setPosition(0, 0);
@@ -151,7 +166,7 @@ void Start::makeInterface() {
   engine::MenuItemImage* maker =
       engine::MenuItemImage::create("link/icon-sorvin.png", "link/icon-sorvin.png", link);
   maker->setPosition(placeLow(40, 150));
-  maker->setScale(storedScale * 0.9f);
+  maker->setScale(storedScale * 0.9f * lowScale());
   maker->setTag(0);
   engine::Menu* makerMenu = engine::Menu::create({maker});
   makerMenu->setPosition(0, 0);
@@ -173,12 +188,13 @@ void Start::makeInterface() {
   }
 }
 
+// Each row in its player's colour, the colour of the player's button: the
+// first attempts paler, the best scores in full.
 void Start::setStatus() {
-  constexpr engine::Color3 kRed{255, 0, 0}, kBlue{0, 0, 255};
-  makeStatusBar(132, 101, kRed, player1First, 1);
-  makeStatusBar(132, 60, kRed, player2First, 2);
-  makeStatusBar(132, 90, kBlue, player1Max, 3);
-  makeStatusBar(132, 49, kBlue, player2Max, 4);
+  makeStatusBar(132, 101, kFirstPlayerColour, player1First, 1);
+  makeStatusBar(132, 60, kSecondPlayerColour, player2First, 2);
+  makeStatusBar(132, 90, kFirstPlayerColour, player1Max, 3);
+  makeStatusBar(132, 49, kSecondPlayerColour, player2Max, 4);
   makeScoreDifference(301, 106, player1First, player1Max, 5);
   makeScoreDifference(301, 65, player2First, player2Max, 6);
 }
@@ -188,9 +204,9 @@ void Start::makeStatusBar(int x, int y, engine::Color3 colour, int value, int ta
   // Full records would run past the screen; the bar stops at the visible edge.
   const float room = (screen.visibleOrigin.x + screen.visibleSize.width - position.x) / screen.fixRate;
   const float length = std::min(static_cast<float>(value * kBarUnitsPerPoint), std::max(0.0f, room));
-  engine::Sprite* bar = engine::Sprite::create();
-  bar->setTextureRect({0, 0, length, 6});
-  bar->setColor(colour);
+  engine::Node* bar = makeBrushBar(length, kBarHeight, colour);
+  const bool firstAttempts = tag <= 2;
+  if (firstAttempts) bar->setOpacity(kFirstAttemptsOpacity);
   bar->setScaleX(screen.fixRate);
   bar->setScaleY(screen.fixRate * 1.2f);
   bar->setTag(tag);
@@ -201,14 +217,27 @@ void Start::makeStatusBar(int x, int y, engine::Color3 colour, int value, int ta
 
 void Start::makeScoreDifference(int x, int y, int first, int best, int tag) {
   const int difference = std::max(0, best - first);
-  engine::Label* label = engine::Label::createWithFontFile(std::to_string(difference),
-                                                           "Yu Mincho Demibold.ttf", screen.fixRate * 12, {},
-                                                           engine::HAlign::Right, engine::VAlign::Center);
-  label->setColor({0, 0, 0});
+  const engine::Color3 colour = tag == 5 ? kFirstPlayerColour : kSecondPlayerColour;
+  engine::Label* label =
+      engine::Label::createWithFontFile(std::to_string(difference), kFont, screen.fixRate * 12, {},
+                                        engine::HAlign::Right, engine::VAlign::Center);
+  label->setColor(colour);
   label->setAnchorPoint({1, 0.5f});
   label->setTag(tag);
   label->setPosition(placeLow(x, y));
   addChild(label, 1);
+
+  // The number alone says nothing: it is how far the best scores have come
+  // past the first attempts, and the caption before it says so.
+  engine::Label* caption =
+      engine::Label::createWithFontFile(LocalizedString("score_gain", "gained"), kFont, screen.fixRate * 18,
+                                        {}, engine::HAlign::Right, engine::VAlign::Center);
+  caption->setScale(0.5f);
+  caption->setColor(kCaptionInk);
+  caption->setAnchorPoint({1, 0.5f});
+  caption->setPosition(label->position().x - label->contentSize().width - 3 * screen.fixRate,
+                       label->position().y);
+  addChild(caption, 1);
 }
 
 void Start::menuSelect(engine::MenuItem* sender) {
@@ -248,9 +277,7 @@ void Start::onKeyReleased(engine::Key key) {
       return;
     }
   }
-  // Every save is already in the file; closing the store makes that explicit
-  // before the process goes without unwinding the scene graph.
-  engine::KeyValueStore::closeShared();
-  std::fflush(nullptr);
-  std::_Exit(0);
+  // The back key on the title ends the game; the engine finishes every
+  // pending write before the runner returns.
+  engine::Director::instance().requestEnd();
 }

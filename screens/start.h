@@ -32,9 +32,16 @@ class Start : public engine::Layer {
   void onKeyReleased(engine::Key key);
 
  private:
-  // Where the title's buttons, bars and labels stand: fixPoint, except on
-  // screens that show less than the full design height.
+  // Where the title's buttons, bars and labels stand: fixPoint on every
+  // upright screen, down to 3:4; on a squatter visible area (a window shown
+  // without an upright area) fixPoint would put the lower group below the
+  // screen, and there it keeps its design distances from the visible bottom.
   engine::Vec2 placeLow(int x, int y) const;
+  // The scale of the lower group's buttons: fixPoint squeezes their distances
+  // to the visible height, and the buttons shrink with them so that they stay
+  // apart and on the screen.
+  float lowScale() const;
+  bool fitsUpright() const;
   void sumTotals();
   // The largest scale at which the link panel, hung at its place, ends above
   // the seal of the background picture.

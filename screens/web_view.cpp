@@ -6,18 +6,17 @@
 #include "app/native_launcher.h"
 #include "app/screen_fit.h"
 #include "engine/core/director.h"
+#include "engine/host/address_policy.h"
 #include "engine/sprite/sprite.h"
 #include "engine/text/label.h"
 #include "engine/ui/web_view.h"
 
 namespace {
 
+constexpr const char* kFont = "Yu Mincho Demibold.ttf";
+
 // Room kept between the landscape strip's buttons and its edges.
 constexpr float kStripMargin = 2;
-
-bool isWebAddress(const std::string& url) {
-  return url.find("http://") != std::string::npos || url.find("https://") != std::string::npos;
-}
 
 // The size of the buttons in the strip beside the page, from how the screen
 // compares with the full-screen picture "back1.png".
@@ -49,10 +48,16 @@ void WebView::load(const std::string& url) {
   const ScreenFit screen = ScreenFit::current();
   landscape = screen.visibleSize.height <= screen.visibleSize.width;
   const float buttonScale = buttonScaleFor(screen.visibleSize);
-  if (isWebAddress(url)) {
-    makePage(url, buttonScale);
-  } else {
-    makeStoreNotice(NativeLauncher::openUri(url));
+  switch (engine::classifyAddress(url)) {
+    case engine::AddressKind::StorePage:
+      makeStoreNotice(NativeLauncher::openUri(url));
+      break;
+    case engine::AddressKind::WebPage:
+    case engine::AddressKind::Refused:
+      // A refused address reaches nothing outside the game: the page widget
+      // refuses it too and says the page cannot be shown.
+      makePage(url, buttonScale);
+      break;
   }
 }
 
@@ -120,6 +125,8 @@ void WebView::makePage(const std::string& url, float k) {
   page->setOnShouldStartLoading([](engine::WebView*, const std::string&) { return true; });
   page->setOnDidFinishLoading([](engine::WebView*, const std::string&) {});
   page->setOnDidFailLoading([](engine::WebView*, const std::string&) {});
+  page->setPanelTexts(LocalizedString("page_opened", "Opened in your browser:"),
+                      LocalizedString("page_failed", "This page cannot be shown."));
   page->loadURL(url);
   addChild(page, 100);
 }
@@ -128,7 +135,6 @@ void WebView::makeStoreNotice(bool opened) {
   const ScreenFit screen = ScreenFit::current();
   const engine::Vec2 centre = screen.visibleCenter;
   const std::string lang = LocalizedString("language", "");
-  const bool japanese = lang.find("ja") != std::string::npos;
 
   engine::Sprite* window = engine::Sprite::create("util/modalwindow.png");
   window->setPosition(centre);
@@ -137,9 +143,8 @@ void WebView::makeStoreNotice(bool opened) {
   addChild(window, 32);
 
   // The host says whether the store page opened; a refusal is not shown as success.
-  const char* text =
-      opened ? (japanese ? "Playストアにジャンプしました" : "Opened Play Store page.")
-             : (japanese ? "Playストアのページを開けませんでした" : "Could not open the Play Store page.");
+  const char* text = opened ? LocalizedString("store_opened", "Opened Play Store page.")
+                            : LocalizedString("store_failed", "Could not open the Play Store page.");
   const std::string closeName = "util/btn_close_" + lang + ".png";
   engine::MenuItemImage* close =
       engine::MenuItemImage::create(closeName, closeName, [this](engine::MenuItem* item) { back(item); });
@@ -149,8 +154,9 @@ void WebView::makeStoreNotice(bool opened) {
   close->setPosition(centre.x, centre.y - windowHalfHeight + 35);
   addChild(menuWith(close), 33);
 
-  engine::Label* message = engine::Label::createWithSystemFont(
-      text, "Droid Sans", 21, {}, engine::HAlign::Center, engine::VAlign::Center);
+  // The close button's word is set in the game's Mincho; the message is too.
+  engine::Label* message =
+      engine::Label::createWithFontFile(text, kFont, 21, {}, engine::HAlign::Center, engine::VAlign::Center);
   message->setColor({0, 0, 0});
   // The window shrinks with the screen as every picture does; unscaled, the
   // text would run over its frame and its close button on narrow screens.

@@ -5,10 +5,11 @@
 #include "engine/core/node.h"
 #include "engine/ui/menu.h"
 
-// The overlay the title's link icons lay over it: a web address shows in the
-// page widget on a green backdrop, with a close button and the maker's logo
-// in the strip the page leaves free; any other address (a store page) goes to
-// the host, and a small notice says whether it opened.
+// The overlay the title's link icons lay over it: a store page goes to the
+// host, and a small notice says whether it opened; any other address shows
+// in the page widget on a green backdrop, with a close button and the maker's
+// logo in the strip the page leaves free (the widget itself refuses what is
+// not a web page).
 class WebView : public engine::Layer {
  public:
   static WebView* create() { return engine::create<WebView>(); }

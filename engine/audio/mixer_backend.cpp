@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
@@ -15,9 +16,26 @@ constexpr int kSampleRate = 44100;
 constexpr int kChunkFrames = 1024;
 constexpr int kEffectChannels = 16;
 
+void ignoreSoundLibraryError(const char*, int, const char*, int, const char*, ...) {}
+
+// The sound library prints each step of a failed device search to the
+// terminal; the reason comes back through the mixer all the same, and one line
+// says it. The library is asked by name, as SDL loads it, so both reach the
+// same copy, and stays open for as long as SDL may use it; without it there
+// is nothing to quiet.
+void quietSoundLibrary() {
+  void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!library) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler")))
+    set(ignoreSoundLibraryError);
+}
+
 }  // namespace
 
 std::unique_ptr<MixerBackend> MixerBackend::open() {
+  quietSoundLibrary();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log("audio: no sound system (%s); playing silently", SDL_GetError());
     return nullptr;

@@ -137,6 +137,11 @@ void ActionManager::tick(double dt) {
   }
 }
 
+bool ActionManager::hasRunning() const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [](const auto& e) { return !e->removed && e->target->isRunning(); });
+}
+
 void ActionManager::clear() {
   for (auto& entry : entries_) entry->removed = true;
   entries_.clear();

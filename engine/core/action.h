@@ -98,6 +98,8 @@ class ActionManager {
   void add(Action* action, Node* target);
   void removeAll(Node* target);
   int count(const Node* target) const;
+  // Whether an action of a running node is under way.
+  bool hasRunning() const;
   void tick(double dt);
   void clear();
 

@@ -1,7 +1,10 @@
 #include "engine/core/director.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
+#include "engine/platform/application.h"
 #include "engine/platform/log.h"
 #include "engine/render/image_cache.h"
 #include "engine/render/pending_writes.h"
@@ -18,6 +21,11 @@ Director& Director::instance() {
 void Director::setView(View* view) { view_ = view; }
 
 Renderer* Director::renderer() const { return view_ ? &view_->renderer() : nullptr; }
+
+void Director::setSurround(const std::string& pictureName) {
+  surroundName_ = pictureName;
+  surround_ = nullptr;
+}
 
 void Director::setContentScaleFactor(float factor) {
   contentScaleFactor_ = factor;
@@ -63,8 +71,8 @@ void Director::swapScenes() {
   if (running_) running_->onEnter();
 }
 
-void Director::advanceFade() {
-  fade_.elapsed += frameInterval_;
+void Director::advanceFade(double seconds) {
+  fade_.elapsed += seconds;
   if (!fade_.swapped && fade_.elapsed + 1e-7 >= fade_.duration / 2) {
     fade_.swapped = true;
     swapScenes();
@@ -79,31 +87,118 @@ std::uint8_t Director::fadeAlpha() const {
   return static_cast<std::uint8_t>(std::lround(std::clamp(darkness, 0.0, 1.0) * 255));
 }
 
-void Director::step() {
-  if (!animating_) return;
+void Director::tick(double seconds) {
   ++frames_;
   if (next_ && !fade_.active) swapScenes();
-  scheduler_.tick(frameInterval_);
-  actions_.tick(frameInterval_);
-  if (fade_.active) advanceFade();
+  scheduler_.tick(seconds);
+  actions_.tick(seconds);
+  if (fade_.active) advanceFade(seconds);
+}
+
+void Director::step() {
+  if (!animating_) return;
+  tick(frameInterval_);
   drawScene();
   if (displayStats_ && frames_ % std::max(1L, std::lround(1 / frameInterval_)) == 0)
     log("frame %lld at %.3f s", frames_, scheduler_.time());
   ReleasePool::drain();
 }
 
+bool Director::advance(double seconds) {
+  if (!animating_) return false;
+  // Time beyond a frame (slept while nothing moved, or a late frame) reaches
+  // the timers alone: a fade or an action that one of them starts begins with
+  // this frame instead of having the whole gap behind it already.
+  if (seconds > frameInterval_) scheduler_.tick(seconds - frameInterval_);
+  tick(std::min(seconds, frameInterval_));
+  bool drawn = false;
+  if (Renderer* target = renderer()) {
+    target->beginFingerprint();
+    drawFrame(*target);
+    const std::uint64_t fingerprint = target->endFingerprint();
+    const bool targetsChanged = target->takeTargetsChanged();
+    if (redraw_ || targetsChanged || !afterDraw_.empty() || !shown_ || fingerprint != shownFingerprint_) {
+      drawScene();
+      shown_ = true;
+      shownFingerprint_ = fingerprint;
+      redraw_ = false;
+      drawn = true;
+    }
+  }
+  if (displayStats_) {
+    sinceStats_ += seconds;
+    drawnSinceStats_ += drawn ? 1 : 0;
+    if (sinceStats_ >= 1) {
+      log("%d frames drawn in %.2f s", drawnSinceStats_, sinceStats_);
+      sinceStats_ = 0;
+      drawnSinceStats_ = 0;
+    }
+  }
+  ReleasePool::drain();
+  return drawn;
+}
+
+bool Director::isIdle() const {
+  return !fade_.active && !next_ && afterDraw_.empty() && !redraw_ && !actions_.hasRunning() &&
+         !scheduler_.hasRunningUpdates();
+}
+
+double Director::secondsToNextCallback() const {
+  return animating_ ? scheduler_.secondsToNextCallback() : std::numeric_limits<double>::infinity();
+}
+
+void Director::drawFrame(Renderer& target) {
+  target.clear({0, 0, 0, 255});
+  drawSurround(target);
+  const Rect area = view_->playArea();
+  const bool narrower = area.size.width < view_->frameSize().width;
+  if (narrower) target.pushClip(area);
+  if (running_) running_->visit(target, view_->designToPixels(), 1.0f);
+  if (const std::uint8_t alpha = fadeAlpha(); alpha > 0) {
+    // The fade darkens the game; the surround beside it stays as it is.
+    const float x0 = area.minX(), y0 = area.minY(), x1 = area.maxX(), y1 = area.maxY();
+    const Vec2 corners[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+    target.fillQuad(corners, {0, 0, 0, alpha});
+  }
+  if (narrower) target.popClip();
+}
+
+void Director::drawSurround(Renderer& target) {
+  const Rect area = view_->playArea();
+  const Size frame = view_->frameSize();
+  if (surroundName_.empty() || area.size.width >= frame.width) return;
+  if (!surround_) surround_ = ImageCache::instance().load(surroundName_);
+  if (!surround_) return;
+  const Size points = surround_->contentSize();
+  float width = points.width * view_->scaleX(), height = points.height * view_->scaleY();
+  if (width <= 0 || height <= 0) return;
+  const float cover = std::max({1.0f, area.size.width / width, area.size.height / height});
+  width *= cover;
+  height *= cover;
+  const float top = area.minY() + (area.size.height - height) / 2, bottom = top + height;
+  const float middleLeft = area.minX() + (area.size.width - width) / 2;
+  const Rect sides[2] = {{{0, 0}, {area.minX(), frame.height}},
+                         {{area.maxX(), 0}, {frame.width - area.maxX(), frame.height}}};
+  for (int side = 0; side < 2; ++side) {
+    target.pushClip(sides[side]);
+    const float direction = side == 0 ? -1.0f : 1.0f;
+    for (int i = 0;; ++i) {
+      const float left = middleLeft + direction * static_cast<float>(i) * width, right = left + width;
+      if (right < 0 || left > frame.width) break;
+      // Every other copy mirrored, so that neighbours share their edge columns.
+      const float u0 = i % 2 == 0 ? 0.0f : 1.0f, u1 = 1 - u0;
+      const Vec2 corners[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+      const Vec2 uv[4] = {{u0, 1}, {u1, 1}, {u1, 0}, {u0, 0}};
+      target.drawTexture(*surround_, corners, uv, {255, 255, 255, 255});
+    }
+    target.popClip();
+  }
+}
+
 void Director::drawScene() {
   Renderer* target = renderer();
   if (!target) return;
-  target->clear({0, 0, 0, 255});
-  if (running_) running_->visit(*target, view_->designToPixels(), 1.0f);
-  if (const std::uint8_t alpha = fadeAlpha(); alpha > 0) {
-    // The scene is drawn in the view's frame, which a window may scale to output of another size.
-    const Size frame = view_->frameSize();
-    const float w = frame.width, h = frame.height;
-    const Vec2 corners[4] = {{0, h}, {w, h}, {w, 0}, {0, 0}};
-    target->fillQuad(corners, {0, 0, 0, alpha});
-  }
+  drawFrame(*target);
   auto work = std::move(afterDraw_);
   afterDraw_.clear();
   for (auto& job : work) job(*target);
@@ -115,6 +210,8 @@ void Director::runAfterNextDraw(std::function<void(Renderer&)> work) {
 }
 
 void Director::touchBegan(int id, Vec2 pixel) {
+  // A touch beside the play area reaches nothing, nor do its moves and its lift.
+  if (view_ && !view_->inPlayArea(pixel)) return;
   if (!fade_.active && animating_) events_.touchBegan(id, pixelToDesign(pixel));
 }
 void Director::touchMoved(int id, Vec2 pixel) {
@@ -126,6 +223,15 @@ void Director::touchEnded(int id, Vec2 pixel) {
 void Director::touchCancelled(int id, Vec2 pixel) { events_.touchCancelled(id, pixelToDesign(pixel)); }
 void Director::keyReleased(Key key) {
   if (!fade_.active && animating_) events_.keyReleased(key);
+}
+
+void Director::enterBackground() {
+  if (Application* application = Application::instance()) application->applicationDidEnterBackground();
+  PendingWrites::instance().waitForAll();
+}
+
+void Director::enterForeground() {
+  if (Application* application = Application::instance()) application->applicationWillEnterForeground();
 }
 
 void Director::end() {
@@ -145,6 +251,10 @@ void Director::end() {
   ReleasePool::drain();
   frames_ = 0;
   animating_ = true;
+  redraw_ = false;
+  endRequested_ = false;
+  shown_ = false;
+  surround_ = nullptr;
 }
 
 }  // namespace engine

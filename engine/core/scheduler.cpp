@@ -1,6 +1,7 @@
 #include "engine/core/scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/node.h"
 
@@ -75,6 +76,19 @@ void Scheduler::tick(double dt) {
     }
     timer->callback(sinceLast);
   }
+}
+
+bool Scheduler::hasRunningUpdates() const {
+  return std::any_of(timers_.begin(), timers_.end(),
+                     [](const auto& t) { return t->isUpdate && t->target->isRunning(); });
+}
+
+double Scheduler::secondsToNextCallback() const {
+  double soonest = std::numeric_limits<double>::infinity();
+  for (const auto& t : timers_)
+    if (!t->isUpdate && t->target->isRunning())
+      soonest = std::min(soonest, std::max(0.0, t->interval - t->elapsed));
+  return soonest;
 }
 
 void Scheduler::clear() {

@@ -30,6 +30,11 @@ class Scheduler {
   double time() const { return time_; }
   void clear();
 
+  // Whether a running node asks for every frame.
+  bool hasRunningUpdates() const;
+  // Seconds until the next call-back of a running node is due; infinity when none is.
+  double secondsToNextCallback() const;
+
  private:
   struct Timer {
     Node* target;

@@ -34,9 +34,20 @@ class View : public Ref {
   Renderer& renderer() { return *renderer_; }
   Size frameSize() const { return frameSize_; }
   // The screen size the game sees, when the renderer scales to a window of another size.
-  void resizeFrame(Size pixels) { frameSize_ = pixels; }
+  void resizeFrame(Size pixels) {
+    frameSize_ = pixels;
+    fit();
+  }
 
   void setDesignResolution(Size design, ResolutionPolicy policy);
+  // The widest shape (width over height) the game is shown in. On a wider
+  // frame the design area is fitted to an upright area of that shape, centred,
+  // and the frame beside it belongs to nobody. 0, the default: the whole frame.
+  void setWidestShape(float widthOverHeight);
+  // The part of the frame the game is shown in, in pixels (y down).
+  Rect playArea() const;
+  bool inPlayArea(Vec2 pixel) const { return playArea().contains(pixel); }
+
   Size designSize() const { return design_; }
   Size visibleSize() const;
   Vec2 visibleOrigin() const;
@@ -51,8 +62,12 @@ class View : public Ref {
  private:
   std::string name_;
   std::unique_ptr<Renderer> renderer_;
+  void fit();
+
   Size frameSize_;
   Size design_;
+  ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
+  float widestShape_ = 0;
   float scaleX_ = 1, scaleY_ = 1;
 };
 

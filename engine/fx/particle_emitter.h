@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/random_source.h"
 #include "engine/core/node.h"
 #include "engine/fx/particle_simulation.h"
 #include "engine/render/texture.h"
@@ -18,9 +19,11 @@ namespace engine {
 // log line and an emitter that shows nothing; it is still a valid node.
 class ParticleEmitter : public Node {
  public:
-  static constexpr std::uint32_t kDefaultSeed = 1;
-
-  static ParticleEmitter* create(const std::string& descriptionFile, std::uint32_t seed = kDefaultSeed) {
+  // Particles seeded from the engine's random source.
+  static ParticleEmitter* create(const std::string& descriptionFile) {
+    return create(descriptionFile, static_cast<std::uint32_t>(RandomSource::instance().next()));
+  }
+  static ParticleEmitter* create(const std::string& descriptionFile, std::uint32_t seed) {
     return engine::create<ParticleEmitter>(descriptionFile, seed);
   }
   bool init(const std::string& descriptionFile, std::uint32_t seed);

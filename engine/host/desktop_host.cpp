@@ -5,40 +5,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
+#include "engine/host/address_policy.h"
 #include "engine/platform/log.h"
 
 namespace engine {
 
 namespace {
-
-enum class AddressKind { Web, StorePage, Other };
-
-bool startsWithIgnoringCase(const std::string& text, const char* prefix) {
-  for (std::size_t i = 0; prefix[i] != '\0'; ++i)
-    if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  return true;
-}
-
-// The game opens web pages and store pages, nothing else: any other scheme
-// (file:, javascript:, data:, ssh:, ...) or a bare path would have the system
-// opener run or show whatever it names. Control characters have no place in
-// an address either.
-AddressKind kindOf(const std::string& address) {
-  for (const unsigned char c : address)
-    if (c < 0x20 || c == 0x7f) return AddressKind::Other;
-  for (const char* web : {"http://", "https://"})
-    if (startsWithIgnoringCase(address, web) && address.size() > std::strlen(web) &&
-        address[std::strlen(web)] != '/')
-      return AddressKind::Web;
-  if (startsWithIgnoringCase(address, "market:")) return AddressKind::StorePage;
-  return AddressKind::Other;
-}
 
 // Where `program` would be run from: as given when it holds a '/', else the
 // first executable of that name on PATH. Empty when there is none.
@@ -147,13 +124,13 @@ void DesktopHost::showInterstitial(bool enabled) {
 
 bool DesktopHost::openAddress(const std::string& address) {
   record({Request::OpenAddress, true, address});
-  switch (kindOf(address)) {
-    case AddressKind::Web:
+  switch (classifyAddress(address)) {
+    case AddressKind::WebPage:
       break;
     case AddressKind::StorePage:
       log("desktop host: not opening store page %s: the desktop has no store", address.c_str());
       return false;
-    case AddressKind::Other:
+    case AddressKind::Refused:
       log("desktop host: refusing to open an address that is not a web page (%zu bytes)", address.size());
       return false;
   }

@@ -9,10 +9,10 @@
 namespace engine {
 
 // The host on a desktop: the package id and version are the build's, advert
-// requests are logged and recorded (no advert is drawn), and a web address
-// (http or https) opens in the user's browser through `opener` (xdg-open), run
-// without a shell. Store pages ("market:") and every other kind of address are
-// recorded and logged, not opened.
+// requests are logged and recorded (no advert is drawn), and a web page (by
+// classifyAddress) opens in the user's browser through `opener` (xdg-open),
+// run without a shell. Store pages and refused addresses are recorded and
+// logged, not opened.
 class DesktopHost : public Host {
  public:
   enum class Request { ShowBanner, HideBanner, PrepareInterstitial, ShowInterstitial, OpenAddress };

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/host/address_policy.h"
 #include "engine/host/utf16.h"
 #include "engine/platform/log.h"
 
@@ -104,6 +105,12 @@ void JniHost::prepareInterstitial(bool enabled) { callWithFlag(activity_, "creat
 void JniHost::showInterstitial(bool enabled) { callWithFlag(activity_, "showInterAd", enabled); }
 
 bool JniHost::openAddress(const std::string& address) {
+  // What the desktop host and the page widget would not open, the platform is not asked to either.
+  if (classifyAddress(address) == AddressKind::Refused) {
+    log("host: refusing to open an address that is neither a web page nor a store page (%zu bytes)",
+        address.size());
+    return false;
+  }
   JNIEnv* env = environment();
   if (!env) return false;
   const jmethodID id = staticMethod(env, helper_, "openUri", "(Ljava/lang/String;)V");

@@ -13,7 +13,8 @@ namespace engine {
 //
 // A method the host lacks is skipped silently; so is an exception a method
 // throws, which is logged and cleared. Strings are copied out of Java and every
-// local reference made for a call is released before it returns.
+// local reference made for a call is released before it returns. An address
+// that classifyAddress refuses is logged and never reaches Java.
 class JniHost : public Host {
  public:
   static constexpr const char* kActivityClass = "com/tenarai/writing/WritingActivity";

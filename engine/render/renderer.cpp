@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "engine/platform/log.h"
 #include "engine/render/rasteriser.h"
@@ -53,6 +56,37 @@ SDL_Rect sourceRect(const Texture& texture, const Vec2 uv[4]) {
           static_cast<int>(std::lround((u1 - u0) * w)), static_cast<int>(std::lround((v1 - v0) * h))};
 }
 
+// A renderer that calls itself accelerated may still draw on the processor: a
+// software OpenGL, as on machines without a graphics driver, which costs
+// several cores where the game's own rasteriser needs a fraction of one.
+bool drawsWithProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED)) return true;
+  if (std::string(info.name).rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* device = getString ? getString(kGlRenderer) : nullptr;
+  if (!device) return false;
+  const std::string name = reinterpret_cast<const char*>(device);
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (name.find(software) != std::string::npos) return true;
+  return false;
+}
+
+// Folds a value into a running fingerprint (the finaliser of splitmix64 over the sum).
+std::uint64_t mixed(std::uint64_t print, std::uint64_t value) {
+  std::uint64_t z = print + value + 0x9e3779b97f4a7c15ULL;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+std::uint64_t colourBits(Color4 c) {
+  return static_cast<std::uint64_t>(c.r) | static_cast<std::uint64_t>(c.g) << 8 |
+         static_cast<std::uint64_t>(c.b) << 16 | static_cast<std::uint64_t>(c.a) << 24;
+}
+
 SDL_FRect boundsOf(const Vec2 c[4]) {
   const float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
   const float y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
@@ -60,21 +94,52 @@ SDL_FRect boundsOf(const Vec2 c[4]) {
 }
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window) {
+std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, int width, int height) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  SDL_Renderer* renderer =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer) {
-    log("accelerated renderer unavailable (%s); drawing in software", SDL_GetError());
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  // SDL may show a window's surface through an OpenGL texture; without a
+  // graphics processor that is the software OpenGL again, so the surface goes
+  // to the display directly.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Renderer* renderer = SDL_CreateRenderer(
+      window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer || drawsWithProcessor(renderer)) {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    log("no graphics processor to draw with; the game draws the frames itself");
+    return createStreaming(window, width, height);
   }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0)
+    log("drawing with the graphics processor (%s)%s", info.name,
+        info.flags & SDL_RENDERER_PRESENTVSYNC ? ", in step with the display" : "");
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+  auto made = std::unique_ptr<Renderer>(new Renderer(renderer, nullptr, nullptr, outputWidth, outputHeight));
+  made->setLogicalSize(width, height);
+  return made;
+}
+
+std::unique_ptr<Renderer> Renderer::createStreaming(SDL_Window* window, int width, int height) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     log("cannot create a renderer: %s", SDL_GetError());
     return nullptr;
   }
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer, &width, &height);
-  return std::unique_ptr<Renderer>(new Renderer(renderer, nullptr, nullptr, width, height));
+  SDL_Texture* stream =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!stream) {
+    log("cannot create a %dx%d frame for the window: %s", width, height, SDL_GetError());
+    SDL_DestroyRenderer(renderer);
+    return nullptr;
+  }
+  // The frame is opaque: copying it needs no blending.
+  SDL_SetTextureBlendMode(stream, SDL_BLENDMODE_NONE);
+  SDL_RenderSetLogicalSize(renderer, width, height);
+  const int threads =
+      std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kDefaultMaxThreads);
+  auto made = std::unique_ptr<Renderer>(
+      new Renderer(renderer, nullptr, std::make_unique<Rasteriser>(width, height, threads), width, height));
+  made->stream_ = stream;
+  return made;
 }
 
 std::unique_ptr<Renderer> Renderer::createInMemory(int width, int height, int threads) {
@@ -117,6 +182,7 @@ Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, std::unique_ptr
 
 Renderer::~Renderer() {
   if (liveRenderer == this) liveRenderer = nullptr;
+  if (stream_) SDL_DestroyTexture(stream_);
   if (renderer_) SDL_DestroyRenderer(renderer_);  // frees every device texture made on it
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -158,8 +224,37 @@ SDL_Texture* Renderer::adoptPixels(std::shared_ptr<PixelBuffer> pixels) {
   return handle;
 }
 
+void Renderer::beginFingerprint() {
+  fingerprinting_ = true;
+  fingerprint_ = 0;
+}
+
+std::uint64_t Renderer::endFingerprint() {
+  fingerprinting_ = false;
+  return fingerprint_;
+}
+
+bool Renderer::takeTargetsChanged() { return std::exchange(targetsChanged_, false); }
+
+void Renderer::mix(std::uint64_t value) { fingerprint_ = mixed(fingerprint_, value); }
+
+void Renderer::mixCorners(const Vec2 corners[4]) {
+  for (int i = 0; i < 4; ++i)
+    mix(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(corners[i].x)) << 32 |
+        std::bit_cast<std::uint32_t>(corners[i].y));
+}
+
+bool Renderer::notDrawn() {
+  if (target_) {
+    targetsChanged_ = true;
+    return false;
+  }
+  return fingerprinting_ || skipScreen_;
+}
+
 void Renderer::clear(Color4 color) {
-  if (drawsDropped()) return;
+  if (fingerprinting_ && !target_) mix(colourBits(color));
+  if (notDrawn()) return;
   if (raster_) return raster_->clear(color);
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -189,7 +284,14 @@ SDL_Texture* Renderer::deviceTextureFor(const Texture& texture) {
 
 void Renderer::drawTexture(const Texture& texture, const Vec2 corners[4], const Vec2 uv[4], Color4 tint,
                            Blend blend) {
-  if (drawsDropped() || tint.a == 0) return;
+  if (tint.a == 0) return;
+  if (fingerprinting_ && !target_) {
+    mix(texture.serial());
+    mixCorners(corners);
+    mixCorners(uv);
+    mix(colourBits(tint) << 1 | (blend == Blend::Additive ? 1 : 0));
+  }
+  if (notDrawn()) return;
   SDL_Texture* device = deviceTextureFor(texture);
   if (!device) return;
   if (raster_) {
@@ -241,7 +343,12 @@ void Renderer::drawTexture(const Texture& texture, const Vec2 corners[4], const 
 }
 
 void Renderer::fillQuad(const Vec2 corners[4], Color4 color, Blend blend) {
-  if (color.a == 0 || drawsDropped()) return;
+  if (color.a == 0) return;
+  if (fingerprinting_ && !target_) {
+    mixCorners(corners);
+    mix(colourBits(color) << 1 | (blend == Blend::Additive ? 1 : 0));
+  }
+  if (notDrawn()) return;
   if (raster_) {
     Vec2 fitted[4];
     return raster_->fillQuad(onOutput(corners, fitted), color, blend);
@@ -271,11 +378,16 @@ void Renderer::pushClip(Rect pixels) {
     pixels = {{x0, y0}, {std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)}};
   }
   clips_.push_back(pixels);
+  if (fingerprinting_ && !target_) {
+    const Vec2 corners[4] = {pixels.origin, {pixels.maxX(), pixels.maxY()}, {}, {}};
+    mixCorners(corners);
+  }
   applyClip();
 }
 
 void Renderer::popClip() {
   if (!clips_.empty()) clips_.pop_back();
+  if (fingerprinting_ && !target_) mix(clips_.size());
   applyClip();
 }
 
@@ -333,8 +445,16 @@ void Renderer::setTarget(SDL_Texture* target) {
 }
 
 void Renderer::present() {
-  if (raster_) return raster_->flush();
-  if (!surface_) SDL_RenderPresent(renderer_);
+  if (raster_) raster_->flush();
+  if (stream_) {
+    const PixelBuffer& frame = raster_->screen();
+    SDL_UpdateTexture(stream_, nullptr, frame.bytes.data(), frame.width * 4);
+    // The bands beside a frame fitted to a window of another shape.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, stream_, nullptr, nullptr);
+  }
+  if (renderer_ && !surface_ && (!raster_ || stream_)) SDL_RenderPresent(renderer_);
 }
 
 Image Renderer::readPixels() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -20,8 +21,10 @@ struct PixelBuffer;
 class Texture;
 
 // Draws into view pixels (x right, y down). Back ends behind one interface: a
-// window with the accelerated renderer, and memory with our own rasteriser,
-// which gives the same pixels on every run and with any number of threads.
+// window with the accelerated renderer; memory with our own rasteriser, which
+// gives the same pixels on every run and with any number of threads; and a
+// window without a graphics processor, where the rasteriser draws into memory
+// and one streaming texture shows the frame through the window's surface.
 // SDL's software renderer stays available in memory to measure against.
 //
 // Device textures are opaque handles of the back end that made them (SDL's
@@ -29,7 +32,10 @@ class Texture;
 // only the renderer of their generation may use or destroy them.
 class Renderer {
  public:
-  static std::unique_ptr<Renderer> createForWindow(SDL_Window* window);
+  // A renderer for a window that shows a frame of `width` x `height` pixels,
+  // scaled to fit the window whole; presenting waits for the display where the
+  // driver can.
+  static std::unique_ptr<Renderer> createForWindow(SDL_Window* window, int width, int height);
   // `threads` 0 picks a small pool from the processor count.
   static std::unique_ptr<Renderer> createInMemory(int width, int height, int threads = 0);
   static std::unique_ptr<Renderer> createInMemoryWithSdl(int width, int height);
@@ -43,6 +49,14 @@ class Renderer {
   // While on, drawing into the screen (not into render targets) is dropped:
   // a headless frame nobody will look at costs only its updates.
   void setScreenDrawsSkipped(bool skipped) { skipScreen_ = skipped; }
+
+  // Between these two calls drawing into the screen is not done but summed
+  // into a fingerprint, so that a frame can be told apart from the last one
+  // shown without drawing it.
+  void beginFingerprint();
+  std::uint64_t endFingerprint();
+  // Whether anything was drawn into a render target since the last call.
+  bool takeTargetsChanged();
 
   // Drawing coordinates span `width` x `height` whatever the output's size: the
   // picture is scaled to fit the output, keeping its shape.
@@ -87,9 +101,13 @@ class Renderer {
  private:
   Renderer(SDL_Renderer* renderer, SDL_Surface* surface, std::unique_ptr<Rasteriser> raster, int width,
            int height);
+  static std::unique_ptr<Renderer> createStreaming(SDL_Window* window, int width, int height);
+  void mix(std::uint64_t value);
+  void mixCorners(const Vec2 corners[4]);
+  // True when the call is only counted into the fingerprint or dropped, not drawn.
+  bool notDrawn();
   SDL_Texture* deviceTextureFor(const Texture& texture);
   SDL_Texture* adoptPixels(std::shared_ptr<PixelBuffer> pixels);
-  bool drawsDropped() const { return skipScreen_ && !target_; }
   void applyClip();
   // The rasteriser's corners: on the screen, fitted to the output as the logical size asks.
   const Vec2* onOutput(const Vec2 corners[4], Vec2 fitted[4]) const;
@@ -104,6 +122,11 @@ class Renderer {
   std::vector<Rect> clips_;
   SDL_Texture* target_ = nullptr;
   bool skipScreen_ = false;
+  bool fingerprinting_ = false;
+  std::uint64_t fingerprint_ = 0;
+  bool targetsChanged_ = false;
+  // The window's copy of the rasteriser's frame, when it draws a window.
+  SDL_Texture* stream_ = nullptr;
   // Logical screen to output pixels, for the rasteriser (SDL fits its own).
   Affine logicalToOutput_;
 };

@@ -8,8 +8,11 @@ namespace engine {
 namespace {
 
 float contentScaleFactor = 1;
+std::uint64_t texturesMade = 0;
 
 }  // namespace
+
+std::uint64_t Texture::nextSerial() { return ++texturesMade; }
 
 void Texture::setContentScaleFactor(float factor) { contentScaleFactor = factor; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/base/geometry.h"
@@ -38,6 +39,9 @@ class Texture : public Ref {
   // Size in design points at the content scale factor in force when it was made.
   Size contentSize() const { return contentSize_; }
 
+  // Tells textures apart for the life of the process, as addresses are reused.
+  std::uint64_t serial() const { return serial_; }
+
   // For renderers: the device copy belonging to the renderer of that generation.
   SDL_Texture* deviceTexture(unsigned generation) const {
     return generation == generation_ ? device_ : nullptr;
@@ -55,6 +59,8 @@ class Texture : public Ref {
   int width_ = 0, height_ = 0;
   SDL_Texture* device_ = nullptr;
   unsigned generation_ = 0;
+  static std::uint64_t nextSerial();
+  std::uint64_t serial_ = nextSerial();
 };
 
 }  // namespace engine

@@ -6,24 +6,16 @@
 #include <string>
 
 #include "engine/core/director.h"
-#include "engine/host/desktop_host.h"
 #include "engine/platform/application.h"
 #include "engine/platform/log.h"
-#include "engine/render/pending_writes.h"
+#include "engine/render/image_cache.h"
 #include "engine/render/renderer.h"
-#include "engine/ui/web_view.h"
+#include "engine/render/texture.h"
+#include "engine/runner/frame_pacer.h"
 
 namespace engine {
 
 namespace {
-
-// Opens pages with xdg-open, started without a shell.
-class BrowserWebBackend : public WebBackend {
- public:
-  bool open(const std::string& address, std::string& error) override {
-    return launchDetached("xdg-open", address, error);
-  }
-};
 
 // The largest window of the screen's shape that fits the desktop.
 void fitWindow(int& width, int& height) {
@@ -32,6 +24,24 @@ void fitWindow(int& width, int& height) {
   const double shrink = std::min({1.0, usable.w * 0.95 / width, usable.h * 0.9 / height});
   width = static_cast<int>(width * shrink);
   height = static_cast<int>(height * shrink);
+}
+
+void toggleFullScreen(SDL_Window* window) {
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    log("cannot switch full screen: %s", SDL_GetError());
+}
+
+void setIcon(SDL_Window* window, const std::string& picture) {
+  Ptr<Texture> texture = ImageCache::instance().load(picture);
+  if (!texture) return;
+  Image image = texture->image();
+  if (image.empty()) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height,
+                                                            32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
 }
 
 Key keyFor(SDL_Keycode code) {
@@ -72,8 +82,6 @@ int runInWindow(Application& application, const WindowOptions& options) {
     log("no display to open a window on");
     return 2;
   }
-  // Only a real window may start the user's browser; other runs record pages.
-  WebView::setBackend(std::make_shared<BrowserWebBackend>());
   application.initContextAttributes();
   const ContextAttributes attributes = Application::contextAttributes();
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attributes.red);
@@ -85,20 +93,21 @@ int runInWindow(Application& application, const WindowOptions& options) {
 
   int windowWidth = options.screenWidth, windowHeight = options.screenHeight;
   fitWindow(windowWidth, windowHeight);
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+  if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        windowWidth, windowHeight, SDL_WINDOW_ALLOW_HIGHDPI);
+                                        windowWidth, windowHeight, flags);
   if (!window) {
     log("cannot open a window: %s", SDL_GetError());
     return 2;
   }
-  auto renderer = Renderer::createForWindow(window);
+  // The game draws on the phone's screen size; the window scales it, and mouse
+  // positions arrive in the same screen pixels.
+  auto renderer = Renderer::createForWindow(window, options.screenWidth, options.screenHeight);
   if (!renderer) {
     SDL_DestroyWindow(window);
     return 2;
   }
-  // The game draws on the phone's screen size; the window scales it, and mouse
-  // positions arrive in the same screen pixels.
-  renderer->setLogicalSize(options.screenWidth, options.screenHeight);
   Director& director = Director::instance();
   director.setView(View::createWithRenderer(options.title, std::move(renderer)));
   // createWithRenderer sized the view from the window; the game sees the phone's screen.
@@ -110,53 +119,77 @@ int runInWindow(Application& application, const WindowOptions& options) {
     SDL_DestroyWindow(window);
     return 1;
   }
+  if (!options.iconPicture.empty()) setIcon(window, options.iconPicture);
+  // For measuring: the frame rate in the log, whatever the game asked for.
+  if (const char* stats = SDL_getenv("TENARAI_FRAME_STATS"); stats && *stats) director.setDisplayStats(true);
 
+  FramePacer pacer(director.frameInterval());
   bool mouseDown = false;
   bool running = true;
-  while (running) {
-    const Uint64 frameStart = SDL_GetPerformanceCounter();
+  while (running && !director.endRequested()) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      switch (event.type) {
-        case SDL_QUIT:
-          running = false;
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (event.button.button == SDL_BUTTON_LEFT) {
-            mouseDown = true;
-            director.touchBegan(0, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
-          }
-          break;
-        case SDL_MOUSEMOTION:
-          if (mouseDown)
-            director.touchMoved(0, {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (event.button.button == SDL_BUTTON_LEFT && mouseDown) {
-            mouseDown = false;
-            director.touchEnded(0, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
-          }
-          break;
-        case SDL_KEYUP:
-          director.keyReleased(keyFor(event.key.keysym.sym));
-          break;
-        case SDL_WINDOWEVENT:
-          if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-            application.applicationDidEnterBackground();
-            // A game in the background may be killed without another frame.
-            PendingWrites::instance().waitForAll();
-          }
-          if (event.window.event == SDL_WINDOWEVENT_RESTORED) application.applicationWillEnterForeground();
-          break;
-        default:
-          break;
-      }
+    if (pacer.waitForEvent(director, event)) {
+      do {
+        switch (event.type) {
+          case SDL_QUIT:
+            running = false;
+            break;
+          case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+              mouseDown = true;
+              director.touchBegan(0,
+                                  {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+              pacer.inputArrived();
+            }
+            break;
+          case SDL_MOUSEMOTION:
+            if (mouseDown) {
+              director.touchMoved(0,
+                                  {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+              pacer.inputArrived();
+            }
+            break;
+          case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && mouseDown) {
+              mouseDown = false;
+              director.touchEnded(0,
+                                  {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+              pacer.inputArrived();
+            }
+            break;
+          case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) toggleFullScreen(window);
+            break;
+          case SDL_KEYUP:
+            if (event.key.keysym.sym == SDLK_F11) break;
+            director.keyReleased(keyFor(event.key.keysym.sym));
+            pacer.inputArrived();
+            break;
+          case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+              case SDL_WINDOWEVENT_MINIMIZED:
+                director.enterBackground();
+                break;
+              case SDL_WINDOWEVENT_RESTORED:
+                director.enterForeground();
+                director.requestRedraw();
+                break;
+              case SDL_WINDOWEVENT_EXPOSED:
+              case SDL_WINDOWEVENT_SIZE_CHANGED:
+              case SDL_WINDOWEVENT_SHOWN:
+                director.requestRedraw();
+                break;
+              default:
+                break;
+            }
+            pacer.inputArrived();
+            break;
+          default:
+            break;
+        }
+      } while (running && SDL_PollEvent(&event));
     }
-    director.step();
-    const double spent =
-        static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / SDL_GetPerformanceFrequency();
-    const double left = director.frameInterval() - spent;
-    if (left > 0) SDL_Delay(static_cast<Uint32>(left * 1000));
+    if (running && !director.endRequested() && pacer.frameDue(director)) pacer.runFrame(director);
   }
   director.end();
   director.setView(nullptr);

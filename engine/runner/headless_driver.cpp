@@ -7,7 +7,6 @@
 #include "engine/core/director.h"
 #include "engine/platform/application.h"
 #include "engine/platform/log.h"
-#include "engine/render/pending_writes.h"
 #include "engine/render/png_codec.h"
 #include "engine/render/renderer.h"
 #include "engine/runner/headless_script.h"
@@ -23,7 +22,6 @@ HeadlessDriver::HeadlessDriver(int pixelWidth, int pixelHeight) : width_(pixelWi
 HeadlessDriver::~HeadlessDriver() { Director::instance().end(); }
 
 bool HeadlessDriver::launch(Application& application) {
-  application_ = &application;
   Audio::instance().setSilent(true);
   application.initContextAttributes();
   View* view = View::createInMemory("Tenarai", width_, height_);
@@ -63,15 +61,9 @@ void HeadlessDriver::drag(Vec2 from, Vec2 to, double seconds, int id) {
 
 void HeadlessDriver::pressKey(Key key) { Director::instance().keyReleased(key); }
 
-void HeadlessDriver::enterBackground() {
-  if (application_) application_->applicationDidEnterBackground();
-  // A game in the background may be killed without another frame.
-  PendingWrites::instance().waitForAll();
-}
+void HeadlessDriver::enterBackground() { Director::instance().enterBackground(); }
 
-void HeadlessDriver::enterForeground() {
-  if (application_) application_->applicationWillEnterForeground();
-}
+void HeadlessDriver::enterForeground() { Director::instance().enterForeground(); }
 
 Image HeadlessDriver::screenshot() {
   Director& director = Director::instance();
@@ -93,7 +85,10 @@ bool HeadlessDriver::saveScreenshot(const std::string& path) {
 
 bool HeadlessDriver::run(const Script& script, const std::string& outputDirectory) {
   bool ok = true;
+  Director& director = Director::instance();
   for (const Command& command : script.commands) {
+    // The game ended itself: what the script asks after that has no game to reach.
+    if (director.endRequested()) break;
     std::visit(
         [&](const auto& c) {
           using T = std::decay_t<decltype(c)>;
@@ -110,6 +105,7 @@ bool HeadlessDriver::run(const Script& script, const std::string& outputDirector
         },
         command);
   }
+  if (director.endRequested()) director.end();
   return ok;
 }
 

@@ -88,7 +88,6 @@ class HeadlessDriver {
   void step(bool seen);
 
   int width_, height_;
-  Application* application_ = nullptr;
   bool drawEveryFrame_ = false;
 };
 

@@ -38,12 +38,26 @@ bool particleEndsPhrase(char32_t particle, char32_t next) {
   return particle == U'を' || !isHiragana(next);
 }
 
+// Polite and past endings of verbs: a line neither starts with one nor breaks
+// inside one, so でした stays whole after 開けません.
+bool inWordEnding(const std::u32string& text, std::size_t i) {
+  static const std::u32string kEndings[] = {U"ませんでした", U"ました", U"ません",  U"でした",
+                                            U"ます",         U"です",   U"ください"};
+  for (const std::u32string& ending : kEndings) {
+    const std::size_t first = i + 1 >= ending.size() ? i + 1 - ending.size() : 0;
+    for (std::size_t start = first; start <= i; ++start)
+      if (text.compare(start, ending.size(), ending) == 0) return true;
+  }
+  return false;
+}
+
 enum class Place { None, BetweenCharacters, EndOfPhrase };
 
 // How good a place right before text[i] is to end a line (there is no space there).
 Place placeBefore(const std::u32string& text, std::size_t i) {
   const char32_t c = text[i], previous = text[i - 1];
   if (staysWithPrevious(c) || !(breaksBetweenCharacters(c) || isIdeographic(previous))) return Place::None;
+  if (inWordEnding(text, i)) return Place::None;
   if (endsPhrase(previous) || particleEndsPhrase(previous, c)) return Place::EndOfPhrase;
   return Place::BetweenCharacters;
 }

@@ -22,7 +22,8 @@ struct TextLine {
 // after a particle (の, を, は, が, に, で, と, も, へ, や) followed by a new
 // word. Only when no such place fits does it break between any two Japanese or
 // Chinese characters; never before closing punctuation or a small kana, which
-// stay with the character before them. A word wider than the whole width is
+// stay with the character before them, nor inside or before a verb ending such
+// as ました, ません or でした. A word wider than the whole width is
 // broken between characters. With `balance`, the lines are made as even as
 // they can be without adding a line or splitting another phrase, as a centred
 // message wants. `advances` holds the width of each code point, in the unit of

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/host/address_policy.h"
 #include "engine/platform/log.h"
 #include "engine/render/renderer.h"
 
@@ -14,15 +15,6 @@ std::shared_ptr<WebBackend>& installedBackend() {
   return backend;
 }
 
-// The address comes from outside the game: only web pages, nothing that a
-// program could take for an option, no control characters.
-bool isWebAddress(const std::string& address) {
-  if (!address.starts_with("http://") && !address.starts_with("https://")) return false;
-  for (const unsigned char c : address)
-    if (c < 0x20 || c == 0x7f) return false;
-  return true;
-}
-
 constexpr float kPanelFontSize = 14;
 constexpr float kPanelMargin = 12;
 
@@ -32,6 +24,14 @@ bool RecordingWebBackend::open(const std::string& address, std::string& error) {
   opened_.push_back(address);
   error = failure_;
   return failure_.empty();
+}
+
+HostWebBackend::HostWebBackend(std::function<Host&()> host) : host_(std::move(host)) {}
+
+bool HostWebBackend::open(const std::string& address, std::string& error) {
+  if (host_().openAddress(address)) return true;
+  error = "the host did not open it";
+  return false;
 }
 
 void WebView::setBackend(std::shared_ptr<WebBackend> backend) {
@@ -60,21 +60,26 @@ void WebView::layoutPanel() {
   message_->setPosition(size.width / 2, size.height / 2);
 }
 
+void WebView::setPanelTexts(std::string opened, std::string failed) {
+  openedText_ = std::move(opened);
+  failedText_ = std::move(failed);
+}
+
 void WebView::loadURL(const std::string& address) {
   address_ = address;
   if (shouldStart_ && !shouldStart_(this, address)) return;
   std::string error;
   bool opened = false;
-  if (!isWebAddress(address)) {
-    error = "not an http or https address";
+  if (classifyAddress(address) != AddressKind::WebPage) {
+    error = "not a web page address";
   } else {
     opened = backend().open(address, error);
   }
   if (opened) {
-    message_->setString("Opened in your browser:\n" + address);
+    message_->setString(openedText_ + "\n" + address);
   } else {
     log("web view: cannot open the page (%s)", error.c_str());
-    message_->setString("This page cannot be shown.");
+    message_->setString(failedText_);
   }
   layoutPanel();
   reports_.push_back({opened, address});

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "engine/core/node.h"
+#include "engine/host/host.h"
 #include "engine/text/label.h"
 
 namespace engine {
 
-// Where a web view's pages go. On the desktop pages open in the user's
-// browser; headless runs and tests record them.
+// Where a web view's pages go. In a window they go to the host (the
+// desktop's opens them in the user's browser); headless runs and tests
+// record them.
 class WebBackend {
  public:
   virtual ~WebBackend() = default;
@@ -31,11 +33,22 @@ class RecordingWebBackend : public WebBackend {
   std::string failure_;
 };
 
+// Hands every page to a host, which logs and answers for what it opens.
+class HostWebBackend : public WebBackend {
+ public:
+  // `host` is asked at every page, so that a host installed later is the one used.
+  explicit HostWebBackend(std::function<Host&()> host);
+  bool open(const std::string& address, std::string& error) override;
+
+ private:
+  std::function<Host&()> host_;
+};
+
 // A rectangle that shows a web page. Here the page opens outside the game, in
 // the user's browser, and the rectangle shows a panel that says so. The
 // call-backs arrive on the main thread in a later frame, as a page that loads
-// would report them. Only http and https addresses are loaded; anything else
-// fails to load.
+// would report them. Only what classifyAddress calls a web page is loaded;
+// anything else fails to load.
 class WebView : public Node {
  public:
   using ShouldStart = std::function<bool(WebView* sender, const std::string& address)>;
@@ -44,11 +57,14 @@ class WebView : public Node {
   static WebView* create() { return engine::create<WebView>(); }
   bool init() override;
 
-  // Process-wide; the default records (see RecordingWebBackend). The desktop
-  // runner installs one that opens the user's browser.
+  // Process-wide; the default records (see RecordingWebBackend). A game run
+  // in a window installs a HostWebBackend.
   static void setBackend(std::shared_ptr<WebBackend> backend);
   static WebBackend& backend();
 
+  // What the panel says when the page opened (followed by its address) and
+  // when it could not; the game gives them in its language. Set before loadURL.
+  void setPanelTexts(std::string opened, std::string failed);
   void loadURL(const std::string& address);
   const std::string& address() const { return address_; }
 
@@ -68,6 +84,8 @@ class WebView : public Node {
   Loaded finished_;
   Loaded failed_;
   Label* message_ = nullptr;
+  std::string openedText_ = "Opened in your browser:";
+  std::string failedText_ = "This page cannot be shown.";
   // Loads not yet reported: whether the page opened, and its address.
   std::vector<std::pair<bool, std::string>> reports_;
 };

@@ -28,6 +28,10 @@ TEST(CommandLine, BadFlagsGetOneMessage) {
       {{"--screen"}, "--screen needs WIDTHxHEIGHT (64 to 8192) or a preset"},
       {{"--lang", "ja_JP.UTF-8"}, "bad --lang 'ja_JP.UTF-8': give a language code of 2 to 8 letters"},
       {{"--data", ""}, "bad --data '': give a directory name"},
+      {{"--seed", "-1"}, "bad --seed '-1': give a whole number from 0 to 18446744073709551615"},
+      {{"--seed", "18446744073709551616"},
+       "bad --seed '18446744073709551616': give a whole number from 0 to 18446744073709551615"},
+      {{"--seed", "7x"}, "bad --seed '7x': give a whole number from 0 to 18446744073709551615"},
       {{"--fast"}, "unknown option '--fast'"},
       {{"--headless"}, "--headless needs --script FILE"},
   };
@@ -52,6 +56,12 @@ TEST(CommandLine, GoodFlagsAreTaken) {
   EXPECT_EQ(options->outputDirectory, "o");
   ASSERT_TRUE(parse({"--screen", "tablet-3x4"}, error).has_value());
   EXPECT_EQ(parse({"--screen", "tablet-3x4"}, error)->width, 1536);
+  EXPECT_FALSE(options->fullScreen);
+  EXPECT_FALSE(options->seed.has_value()) << "no seed given: the run picks its own";
+  const auto window = parse({"--fullscreen", "--seed", "18446744073709551615"}, error);
+  ASSERT_TRUE(window.has_value()) << error;
+  EXPECT_TRUE(window->fullScreen);
+  EXPECT_EQ(window->seed, 18446744073709551615u);
 }
 
 TEST(CommandLine, ScriptFilesMustBeSmallRegularFiles) {

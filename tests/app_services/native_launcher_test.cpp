@@ -7,24 +7,9 @@
 #include <vector>
 
 #include "engine/platform/log.h"
+#include "tests/support/recording_host.h"
 
 namespace {
-
-class RecordingHost : public engine::Host {
- public:
-  explicit RecordingHost(std::vector<std::string>& calls) : calls_(calls) {}
-  std::string packageId() override { return note("packageId"), "com.example.recorded"; }
-  std::string version() override { return note("version"), "9.9"; }
-  void setBannerVisible(bool visible) override { note("banner " + flag(visible)); }
-  void prepareInterstitial(bool enabled) override { note("prepare " + flag(enabled)); }
-  void showInterstitial(bool enabled) override { note("show " + flag(enabled)); }
-  bool openAddress(const std::string& address) override { return note("open " + address), true; }
-
- private:
-  static std::string flag(bool value) { return value ? "true" : "false"; }
-  void note(const std::string& call) { calls_.push_back(call); }
-  std::vector<std::string>& calls_;
-};
 
 TEST(NativeLauncherTest, DesktopHostWithTheBuildsIdentityAnswersByDefault) {
   NativeLauncher::setHost(nullptr);
@@ -43,8 +28,10 @@ TEST(NativeLauncherTest, DesktopHostWithTheBuildsIdentityAnswersByDefault) {
 }
 
 TEST(NativeLauncherTest, EveryCallReachesTheInstalledHost) {
-  std::vector<std::string> calls;
-  NativeLauncher::setHost(std::make_unique<RecordingHost>(calls));
+  testsupport::RecordingHost::Log host;
+  host.packageId = "com.example.recorded";
+  host.version = "9.9";
+  NativeLauncher::setHost(std::make_unique<testsupport::RecordingHost>(host));
   EXPECT_EQ(NativeLauncher::appId(), "com.example.recorded");
   EXPECT_EQ(NativeLauncher::version(), "9.9");
   NativeLauncher::showAd(true);
@@ -53,7 +40,7 @@ TEST(NativeLauncherTest, EveryCallReachesTheInstalledHost) {
   NativeLauncher::showInterAd(true);
   NativeLauncher::openUri("market://details?id=com.example.other");
   NativeLauncher::setHost(nullptr);
-  EXPECT_EQ(calls,
+  EXPECT_EQ(host.calls,
             (std::vector<std::string>{"packageId", "version", "banner true", "banner false", "prepare true",
                                       "show true", "open market://details?id=com.example.other"}));
 }

@@ -1,13 +1,13 @@
 #include "app/save_data.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "app/save_keys.h"
 #include "engine/platform/files.h"
 #include "engine/store/key_value_store.h"
+#include "tests/engine_widgets/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -16,21 +16,15 @@ namespace {
 class SaveDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ =
-        fs::temp_directory_path() / ("save_data_test_" + std::to_string(::getpid()) + "_" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(directory_);
     engine::Files::instance().setWritableDirectory(directory_.string());
     engine::KeyValueStore::closeShared();
   }
-  void TearDown() override {
-    engine::KeyValueStore::closeShared();
-    fs::remove_all(directory_);
-  }
+  void TearDown() override { engine::KeyValueStore::closeShared(); }
   // As when the game starts again.
   void restart() { engine::KeyValueStore::closeShared(); }
 
-  fs::path directory_;
+  testsupport::TempDir temporary_{"save_data_test"};
+  const fs::path directory_ = temporary_.path();
 };
 
 TEST_F(SaveDataTest, FreshInstallationReadsZeroEverywhere) {

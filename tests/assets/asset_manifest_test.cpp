@@ -251,6 +251,12 @@ TEST_F(AssetManifest, FontOpensAndHasEveryCharacterTheScreensShow) {
   std::string required =
       "0123456789ひらがなカタカナ基本となる漢字残り設定基本設定プレイヤー1のスコアのリセット2戻る";
   for (char c = ' '; c <= '~'; ++c) required += c;
+  // Every text of the strings files is set in it: all their characters, keys
+  // (plain ASCII) and line ends aside.
+  for (const char* language : {"ja", "en"}) {
+    std::ifstream file(std::string(TENARAI_SOURCE_DIR "/assets/") + language + ".lproj/Localizable.strings");
+    for (std::string line; std::getline(file, line);) required += line;
+  }
   std::u32string chars = engine::decodeUtf8(required);
   for (char32_t c = U'ぁ'; c <= U'ゖ'; ++c) chars += c;
   for (char32_t c = U'ァ'; c <= U'ヺ'; ++c) chars += c;

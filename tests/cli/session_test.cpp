@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/render/image.h"
 #include "tests/engine_widgets/test_support.h"
@@ -33,20 +36,6 @@ Finished run(const std::string& command) {
   return result;
 }
 
-// Each 4 x 4 block averaged into one pixel: a reference small enough to keep.
-engine::Image quarterSize(const engine::Image& image) {
-  engine::Image small(image.width / 4, image.height / 4);
-  for (int y = 0; y < small.height; ++y)
-    for (int x = 0; x < small.width; ++x)
-      for (int c = 0; c < 4; ++c) {
-        int sum = 0;
-        for (int dy = 0; dy < 4; ++dy)
-          for (int dx = 0; dx < 4; ++dx) sum += image.at(x * 4 + dx, y * 4 + dy)[c];
-        small.at(x, y)[c] = static_cast<std::uint8_t>((sum + 8) / 16);
-      }
-  return small;
-}
-
 TEST(CommandLineTest, AScriptedSessionWritesTheScreenItShows) {
   testsupport::TempDir out("cli_session");
   const Finished session = run(
@@ -57,7 +46,37 @@ TEST(CommandLineTest, AScriptedSessionWritesTheScreenItShows) {
   const engine::Image screenshot = engine::decodeImageFile(out.file("session.png"));
   ASSERT_EQ(screenshot.width, 1080);
   ASSERT_EQ(screenshot.height, 1920);
-  expectMatchesReference(quarterSize(screenshot), kSource + "/tests/cli/reference/session_270x480.png");
+  // Each 4 x 4 block averaged into one pixel: a reference small enough to keep.
+  expectMatchesReference(averaged(screenshot, 4), kSource + "/tests/cli/reference/session_270x480.png");
+}
+
+std::string contentsOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Stamps of the judgement, the strip and the menu, and the particles, all
+// follow the run's seed: one script gives the same bytes run after run.
+TEST(CommandLineTest, TheSameScriptGivesTheSameScreenshotsOnEveryRun) {
+  const std::vector<std::string> shots = {"first_judged.png", "menu_one.png", "second_judged.png",
+                                          "menu_two.png"};
+  std::vector<std::vector<std::string>> runs;
+  for (int i = 0; i < 3; ++i) {
+    testsupport::TempDir out("cli_same_pixels");
+    const Finished session =
+        run(std::string("'") + TENARAI_EXECUTABLE +
+            "' --headless --screen classic-phone --open-practice 1 --data '" + out.file("data") +
+            "' --script '" + kSource + "/tests/cli/same_pixels.txt' --out '" + out.path().string() + "'");
+    ASSERT_EQ(session.status, 0) << session.output;
+    std::vector<std::string>& files = runs.emplace_back();
+    for (const std::string& shot : shots) {
+      files.push_back(contentsOf(out.file(shot)));
+      ASSERT_FALSE(files.back().empty()) << shot << " missing";
+    }
+  }
+  for (std::size_t r = 1; r < runs.size(); ++r)
+    for (std::size_t k = 0; k < shots.size(); ++k)
+      EXPECT_TRUE(runs[r][k] == runs[0][k]) << shots[k] << " differs in run " << r + 1;
 }
 
 TEST(CommandLineTest, WithoutADisplayItSaysSoInOneLine) {

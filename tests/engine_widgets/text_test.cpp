@@ -71,6 +71,12 @@ TEST(LineBreakTest, JapanesePrefersTheEndOfAPhraseAndCentredLinesComeOutEven) {
       {"after punctuation", U"はい、けしますか", 6, false, {U"はい、", U"けしますか"}},
       {"で of ですか is no particle", U"きろくをよろしいですか", 9, false, {U"きろくを", U"よろしいですか"}},
       {"no phrase end fits", U"あいうえおかきくけこ", 4, false, {U"あいうえ", U"おかきく", U"けこ"}},
+      {"でした stays with the verb",
+       U"Playストアのページを開けませんでした",
+       10,
+       false,
+       {U"Playストアの", U"ページを", U"開けませんでした"}},
+      {"ました neither split nor leading", U"あいうえかきました", 7, false, {U"あいうえか", U"きました"}},
       {"balanced latin", U"aa bb cc dd ee", 11, true, {U"aa bb cc", U"dd ee"}},
   };
   for (const auto& c : cases) {

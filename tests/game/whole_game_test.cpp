@@ -57,9 +57,7 @@ class WholeGameTest : public ScreenTest, public ::testing::WithParamInterface<Sc
     }
   }
 
-  static float bar(Start* title, int tag) {
-    return static_cast<engine::Sprite*>(title->childByTag(tag))->textureRect().size.width;
-  }
+  static float bar(Start* title, int tag) { return title->childByTag(tag)->contentSize().width; }
   static std::string label(Start* title, int tag) {
     return static_cast<engine::Label*>(title->childByTag(tag))->string();
   }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <thread>
 
 #include "engine/platform/log.h"
+#include "tests/engine_widgets/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -22,11 +22,6 @@ using Request = DesktopHost::Request;
 class DesktopHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ =
-        fs::temp_directory_path() / ("desktop_host_test_" + std::to_string(::getpid()) + "_" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(directory_);
-    fs::create_directories(directory_);
     // Stands in for the browser opener: writes how many arguments it got and
     // each one, NUL-terminated.
     opener_ = (directory_ / "opener").string();
@@ -37,10 +32,7 @@ class DesktopHostTest : public ::testing::Test {
     fs::permissions(opener_, fs::perms::owner_all);
     engine::setLogSink([this](const std::string& line) { log_.push_back(line); });
   }
-  void TearDown() override {
-    engine::setLogSink({});
-    fs::remove_all(directory_);
-  }
+  void TearDown() override { engine::setLogSink({}); }
 
   // What the opener received, once it has run.
   std::string waitForOpened() {
@@ -51,7 +43,8 @@ class DesktopHostTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  fs::path directory_;
+  testsupport::TempDir temporary_{"desktop_host_test"};
+  const fs::path directory_ = temporary_.path();
   std::string opener_;
   std::vector<std::string> log_;
 };

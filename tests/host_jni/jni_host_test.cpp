@@ -145,6 +145,18 @@ TEST_F(JniHostTest, EveryCallReachesTheHostMethodsWithItsArguments) {
   EXPECT_TRUE(log_.empty());
 }
 
+TEST_F(JniHostTest, RefusedAddressesNeverReachJava) {
+  engine::JniHost host(javaVm(), kFullActivity, kFullHelper);
+  for (const std::string address :
+       {"file:///etc/passwd", "https:///etc/passwd", "see https://example.invalid"})
+    EXPECT_FALSE(host.openAddress(address)) << address;
+  EXPECT_EQ(staticString(kFullActivity, "calls"), "");
+  EXPECT_EQ(log_.size(), 3u);
+  EXPECT_TRUE(host.openAddress("HTTPS://example.invalid/"));
+  EXPECT_EQ(staticString(kFullActivity, "calls"), "openUri;");
+  EXPECT_EQ(staticString(kFullHelper, "lastUri"), "HTTPS://example.invalid/");
+}
+
 TEST_F(JniHostTest, MissingMethodsAreSkippedSilentlyAndAThrownExceptionIsCleared) {
   engine::JniHost host(javaVm(), kPartialActivity, kPartialHelper);
   EXPECT_EQ(host.packageId(), "");

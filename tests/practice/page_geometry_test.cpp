@@ -20,9 +20,10 @@ struct Screen {
   const char* name;
   int width, height;
 };
-const Screen kScreens[] = {{"tall-phone", 1080, 2400}, {"fhd-phone", 1080, 1920},
-                           {"small-phone", 480, 800},  {"square", 1000, 1000},
-                           {"tablet-3x4", 1536, 2048}, {"tablet-10x16", 1200, 1920}};
+const Screen kScreens[] = {{"classic-phone", 640, 960},  {"tall-phone", 1080, 2400},
+                           {"fhd-phone", 1080, 1920},    {"small-phone", 480, 800},
+                           {"square", 1000, 1000},       {"tablet-3x4", 1536, 2048},
+                           {"tablet-10x16", 1200, 1920}, {"landscape-1280x800", 1280, 800}};
 
 void expectSameLayout(const PageGeometry& a, const PageGeometry& b, const std::string& screen) {
   EXPECT_EQ(a.fit.fixRate, b.fit.fixRate) << screen;
@@ -55,7 +56,8 @@ class OpenedDirectlyTest : public PracticeTest, public ::testing::WithParamInter
 };
 
 // Opened by the command line on a fresh data directory, the page has no
-// "scale" the title stored; it must look as it does after the title ran.
+// "scale" the title stored; it must look as it does opened from the menu,
+// after the title ran.
 TEST_P(OpenedDirectlyTest, APageOnAFreshStoreLooksLikeOneOpenedAfterTheTitle) {
   const Screen& screen = GetParam();
   open(screen.width, screen.height, 1);
@@ -67,6 +69,8 @@ TEST_P(OpenedDirectlyTest, APageOnAFreshStoreLooksLikeOneOpenedAfterTheTitle) {
   director.replaceScene(createTitleScene());
   advance(0.1, true);
   ASSERT_NE(SaveData::loadFloat(save_keys::screenScale()), 0.0f) << "the title measures the screen";
+  director.replaceScene(createMenuScene());
+  advance(0.1, true);
   director.replaceScene(createPracticeScene());
   advance(0.1, true);
   ASSERT_NE(detail(), nullptr);

@@ -135,8 +135,8 @@ TEST_F(PageFlowTest, RetryCountsTowardsTheInterstitial) {
   };
   const Case cases[] = {
       {17, 18, {}},
-      {18, 19, {"prepare interstitial"}},
-      {19, 0, {"show interstitial"}},
+      {18, 19, {"prepare true"}},
+      {19, 0, {"show true"}},
       {20, 21, {}},
   };
   for (const Case& c : cases) {

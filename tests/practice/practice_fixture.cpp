@@ -1,49 +1,23 @@
 #include "tests/practice/practice_fixture.h"
 
-#include <unistd.h>
-
 #include "app/first_scene.h"
 #include "app/game_app.h"
 #include "app/global_shared.h"
-#include "app/native_launcher.h"
 #include "app/save_data.h"
 #include "engine/audio/audio.h"
 #include "engine/base/ref.h"
 #include "engine/core/director.h"
-#include "engine/platform/files.h"
 #include "engine/render/image_cache.h"
-#include "engine/render/pending_writes.h"
 #include "engine/render/renderer.h"
-#include "engine/store/key_value_store.h"
 #include "tests/chardata/character_files.h"
 
 namespace practice_test {
 
-namespace fs = std::filesystem;
-
 void PracticeTest::SetUp() {
-  static int counter = 0;
-  directory_ = fs::temp_directory_path() /
-               ("practice_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-  fs::remove_all(directory_);
-  fs::create_directories(directory_);
-  engine::Files::instance().setWritableDirectory(directory_.string());
-  engine::KeyValueStore::closeShared();
+  GameTest::SetUp();
   globalShared::goodCounter = 0;
   // Pictures take their size from the screen they are loaded on: none may outlive its screen.
   engine::ImageCache::instance().clear();
-  NativeLauncher::setHost(std::make_unique<RecordingHost>(&hostCalls));
-}
-
-void PracticeTest::TearDown() {
-  engine::PendingWrites::instance().waitForAll();
-  engine::Director::instance().end();
-  engine::Director::instance().setView(nullptr);
-  engine::ReleasePool::drain();
-  NativeLauncher::setHost(nullptr);
-  engine::KeyValueStore::closeShared();
-  std::error_code ignored;
-  fs::remove_all(directory_, ignored);
 }
 
 void PracticeTest::open(int width, int height, int character, int player,

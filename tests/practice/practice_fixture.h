@@ -9,30 +9,17 @@
 #include <vector>
 
 #include "engine/base/geometry.h"
-#include "engine/host/host.h"
 #include "engine/runner/headless_driver.h"
 #include "practice/detail.h"
+#include "tests/support/game_test.h"
 
 namespace practice_test {
 
-// What the page asked of the host, in order.
-struct RecordingHost : engine::Host {
-  std::vector<std::string>* calls;
-  explicit RecordingHost(std::vector<std::string>* record) : calls(record) {}
-  std::string packageId() override { return "test"; }
-  std::string version() override { return "0"; }
-  void setBannerVisible(bool visible) override { calls->push_back(visible ? "banner" : "no banner"); }
-  void prepareInterstitial(bool) override { calls->push_back("prepare interstitial"); }
-  void showInterstitial(bool) override { calls->push_back("show interstitial"); }
-  bool openAddress(const std::string&) override { return false; }
-};
-
 // A practice page running headless on a screen of the given pixels, with its
 // store and pictures in a folder of its own.
-class PracticeTest : public ::testing::Test {
+class PracticeTest : public testsupport::GameTest<> {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // Opens the page of `character` for player 1 (or 2); `before` may fill the store first.
   void open(int width, int height, int character, int player = 1, const std::function<void()>& before = {});
@@ -61,11 +48,11 @@ class PracticeTest : public ::testing::Test {
   std::vector<std::string> takeEffects();
   int stored(const std::string& key) const;
 
-  std::filesystem::path dataDirectory() const { return directory_; }
-  std::vector<std::string> hostCalls;
+  std::filesystem::path dataDirectory() const { return writable_.path(); }
+  // What the page asked of the host, in order.
+  std::vector<std::string>& hostCalls = host_.calls;
 
  private:
-  std::filesystem::path directory_;
   std::unique_ptr<engine::HeadlessDriver> driver_;
 };
 

@@ -1,70 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/save_data.h"
 #include "app/save_keys.h"
 #include "engine/render/image.h"
-#include "engine/render/png_codec.h"
 #include "tests/chardata/character_files.h"
 #include "tests/practice/practice_fixture.h"
+#include "tests/support/reference_image.h"
 
 namespace {
 
 using practice_test::PracticeTest;
 
-// References are about 160 pixels wide, whatever the screen, in sixteen levels a channel.
-constexpr int kReferenceWidth = 160;
-
-engine::Image shrunk(const engine::Image& frame) {
-  const int kShrink = std::max(1, frame.width / kReferenceWidth);
-  engine::Image small(frame.width / kShrink, frame.height / kShrink);
-  for (int y = 0; y < small.height; ++y)
-    for (int x = 0; x < small.width; ++x)
-      for (int c = 0; c < 4; ++c) {
-        int sum = 0;
-        for (int dy = 0; dy < kShrink; ++dy)
-          for (int dx = 0; dx < kShrink; ++dx) sum += frame.at(x * kShrink + dx, y * kShrink + dy)[c];
-        // Sixteen levels a channel keep the paper's grain from filling the file.
-        small.at(x, y)[c] =
-            c == 3 ? 255 : static_cast<std::uint8_t>(((sum / (kShrink * kShrink)) & 0xF0) | 0x08);
-      }
-  return small;
-}
-
-// A frame, shrunk, against its committed reference; within a small tolerance so that a change of
-// renderer only asks for the references to be written again (TENARAI_UPDATE_REFERENCES=1).
+// A frame against its reference, reduced and compared as the support header says.
 void expectLooksLike(const engine::Image& frame, const std::string& name) {
-  const std::string path = std::string(TENARAI_SOURCE_DIR) + "/tests/practice/references/" + name + ".png";
-  const engine::Image small = shrunk(frame);
-  // Full frames to look at, left in a folder of one's choosing.
-  if (const char* folder = std::getenv("TENARAI_FULL_FRAMES")) {
-    const auto png = engine::encodePng(frame);
-    std::ofstream(std::string(folder) + "/" + name + ".png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  }
-  if (std::getenv("TENARAI_UPDATE_REFERENCES")) {
-    const auto png = engine::encodePng(small);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  }
-  const engine::Image reference = engine::decodeImageFile(path);
-  ASSERT_FALSE(reference.empty()) << "missing reference " << path;
-  ASSERT_EQ(reference.width, small.width) << name;
-  ASSERT_EQ(reference.height, small.height) << name;
-  int differing = 0;
-  for (int y = 0; y < small.height; ++y)
-    for (int x = 0; x < small.width; ++x)
-      for (int c = 0; c < 3; ++c)
-        if (std::abs(small.at(x, y)[c] - reference.at(x, y)[c]) > 16) {  // one level
-          ++differing;
-          break;
-        }
-  EXPECT_LE(differing, small.width * small.height / 200) << name << " differs from its reference";
+  expectLooksLikeReference(frame,
+                           std::string(TENARAI_SOURCE_DIR) + "/tests/practice/references/" + name + ".png");
 }
 
 struct Screen {
@@ -121,7 +74,9 @@ TEST_P(ReferenceScreensTest, EveryStateOfThePage) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ReferenceScreensTest,
                          ::testing::Values(Screen{640, 960}, Screen{1080, 1920}, Screen{1536, 2048},
-                                           Screen{1000, 1000}),
-                         [](const auto& info) { return std::to_string(info.param.width); });
+                                           Screen{1000, 1000}, Screen{1080, 2400}, Screen{1280, 800}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace

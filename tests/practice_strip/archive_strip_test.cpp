@@ -132,18 +132,19 @@ TEST_F(ArchiveStripTest, DigitsAndStampFollowTheScore) {
     std::vector<std::pair<float, int>> digits;  // at s = 1
     int grade;
   };
+  // The digits stand 10 apart, left of the centre, beside the stamp in the corner.
   const Case cases[] = {
-      {100, {{-10, 1}, {0, 0}, {10, 0}}, 1},
-      {45, {{0, 4}, {10, 5}}, 3},
-      {7, {{10, 7}}, 3},
-      {0, {{10, 0}}, 3},
-      {85, {{0, 8}, {10, 5}}, 1},
-      {84, {{0, 8}, {10, 4}}, 2},
-      {65, {{0, 6}, {10, 5}}, 2},
-      {64, {{0, 6}, {10, 4}}, 3},
+      {100, {{-16, 1}, {-6, 0}, {4, 0}}, 1},
+      {45, {{-6, 4}, {4, 5}}, 3},
+      {7, {{4, 7}}, 3},
+      {0, {{4, 0}}, 3},
+      {85, {{-6, 8}, {4, 5}}, 1},
+      {84, {{-6, 8}, {4, 4}}, 2},
+      {65, {{-6, 6}, {4, 5}}, 2},
+      {64, {{-6, 6}, {4, 4}}, 3},
       // Damaged records: no negative and nothing over 100 is shown.
-      {-15, {{10, 0}}, 3},
-      {250, {{-10, 1}, {0, 0}, {10, 0}}, 1},
+      {-15, {{4, 0}}, 3},
+      {250, {{-16, 1}, {-6, 0}, {4, 0}}, 1},
   };
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) storeAttempt(i + 1, cases[i].score);
   runStrip();
@@ -155,10 +156,13 @@ TEST_F(ArchiveStripTest, DigitsAndStampFollowTheScore) {
     EXPECT_EQ(t.grade(), cases[i].grade);
     const std::string stamp =
         "stamp/stamp" + std::to_string(t.grade()) + "_" + std::to_string(t.stampVariant() + 1) + ".png";
+    // The stamp's ring whole inside the thumbnail's top right quarter.
+    const engine::Rect frame = t.children().front()->boundingBox();
     const bool stampShown = std::any_of(t.children().begin(), t.children().end(), [&](engine::Node* child) {
       auto* sprite = dynamic_cast<engine::Sprite*>(child);
-      return sprite && sprite->texture() == engine::ImageCache::instance().load(stamp) &&
-             child->position() == engine::Vec2{25, 30};
+      const engine::Rect box = child->boundingBox();
+      return sprite && sprite->texture() == engine::ImageCache::instance().load(stamp) && box.minX() > 0 &&
+             box.minY() > 0 && box.maxX() <= frame.maxX() && box.maxY() <= frame.maxY();
     });
     EXPECT_TRUE(stampShown) << stamp;
   }
@@ -182,11 +186,11 @@ TEST_F(ArchiveStripTest, DigitPlacesAreTruncatedOnANarrowScreen) {
   useScreen(1080, 1920);
   storeAttempt(1, 100);
   runStrip();
-  // s = 0.84375: ±10·s = ±8.4 and 30·s = 25.3 are cut to whole points.
-  EXPECT_EQ(digitsOf(*thumbnail(1)), (std::vector<std::pair<float, int>>{{-8, 1}, {0, 0}, {8, 0}}));
+  // s = 0.84375: −6·s ± 10·s = −13.5, −5.1, 3.4 and 30·s = 25.3 are cut to whole points.
+  EXPECT_EQ(digitsOf(*thumbnail(1)), (std::vector<std::pair<float, int>>{{-13, 1}, {-5, 0}, {3, 0}}));
   for (engine::Node* child : thumbnail(1)->children()) {
-    if (child->localZOrder() == ArchiveLayer::kMarkZ &&
-        child->position().x != fit().visibleSize.width * 25 / 320) {
+    const bool digit = child->localZOrder() == ArchiveLayer::kMarkZ && child->scaleX() == 0.5f;
+    if (digit) {
       EXPECT_EQ(child->position().y, 25);
     }
   }
@@ -426,10 +430,14 @@ TEST_F(ArchiveStripTest, ATapOnAThumbnailReportsItsAttemptAndADragOnlyScrolls) {
   tapped.clear();
   tapAt(drawnAt(5), drawnAt(5) + engine::Vec2{6, 5});
   EXPECT_EQ(tapped, std::vector<int>{5});
-  // The stamp above the frame belongs to its thumbnail too.
+  // The stamp in the corner belongs to its thumbnail too.
   tapped.clear();
-  const engine::Vec2 stamp =
-      drawnAt(4) + engine::Vec2{fit().visibleSize.width * 25 / 320, 30 * fit().fixRate + 8};
+  const auto& marks = thumbnail(4)->children();
+  const auto corner = std::find_if(marks.begin(), marks.end(), [](const engine::Node* child) {
+    return child->localZOrder() == ArchiveLayer::kMarkZ && child->scaleX() != 0.5f;
+  });
+  ASSERT_NE(corner, marks.end());
+  const engine::Vec2 stamp = thumbnail(4)->convertToWorldSpace((*corner)->position() + engine::Vec2{4, 4});
   tapAt(stamp, stamp);
   EXPECT_EQ(tapped, std::vector<int>{4});
 

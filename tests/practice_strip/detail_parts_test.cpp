@@ -123,7 +123,6 @@ TEST_F(DetailPartsTest, ControlsStandByTheVisibleEdges) {
   struct Screen {
     int width, height;
   };
-  float designFill = 0;
   for (const Screen screen : {Screen{640, 960}, Screen{1080, 1920}, Screen{1536, 2048}}) {
     SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height);
     useScreen(screen.width, screen.height);
@@ -133,38 +132,35 @@ TEST_F(DetailPartsTest, ControlsStandByTheVisibleEdges) {
     const std::vector<engine::MenuItem*> buttons = items();
     ASSERT_EQ(buttons.size(), 4u);
     EXPECT_NEAR(buttons[0]->position().x, left + 290 * s, 1e-3);
-    EXPECT_NEAR(buttons[3]->position().x, left + 300 * s, 1e-3);
     EXPECT_NEAR(buttons[1]->position().x, left + 40, 1e-3);
-    EXPECT_NEAR(buttons[1]->position().y, 80, 1e-3);
-    EXPECT_NEAR(buttons[2]->position().x, left + 20, 1e-3);
     // The back button and the banner stay on screen, under its top edge.
     const engine::Rect backBox = buttons[0]->boundingBox();
     EXPECT_LE(backBox.maxY(), top + 1e-3);
     EXPECT_GT(backBox.minY(), top - 40);
     EXPECT_LE(backBox.maxX(), left + f.visibleSize.width + 1e-3);
-    // The character picture keeps its size where the band between banner and paper has the room
-    // it has on 2:3; where it has less (3:4) it fills the band in the same proportion, centred.
+    // The side buttons stand whole beside the paper, inside the screen.
+    const engine::Size frame = engine::Sprite::create("frame.png")->contentSize();
+    const float paperLeft = f.visibleCenter.x - frame.width / 2,
+                paperRight = f.visibleCenter.x + frame.width / 2;
+    EXPECT_GE(buttons[2]->boundingBox().minX(), left);
+    EXPECT_LE(buttons[2]->boundingBox().maxX(), paperLeft);
+    EXPECT_GE(buttons[3]->boundingBox().minX(), paperRight);
+    EXPECT_LE(buttons[3]->boundingBox().maxX(), left + f.visibleSize.width);
+    // The character picture stands in the middle of the band between banner
+    // and paper, whole inside it.
+    parts_->showCharacter("character/ca1.png");
     engine::Sprite* title = parts_->getTitleImg();
-    title->setTexture("character/ca1.png");
-    const float paperTop = f.visibleCenter.y + f.visibleSize.height * 20 / 480 +
-                           engine::Sprite::create("frame.png")->contentSize().height / 2;
+    const float paperTop = f.visibleCenter.y + f.visibleSize.height * 20 / 480 + frame.height / 2;
     const float bannerBottom = top - engine::Sprite::create("back2.png")->contentSize().height;
     const engine::Rect box = title->boundingBox();
-    const float fill = box.size.height / (bannerBottom - paperTop);
-    if (screen.width == 640) designFill = fill;
-    if (screen.width == 1536) {
-      EXPECT_NEAR(fill, designFill, 0.02f);
-      EXPECT_NEAR(box.minY() + box.size.height / 2, (paperTop + bannerBottom) / 2, 1e-3);
-      EXPECT_GT(parts_->getTimeLbl()->position().y, paperTop);
-      EXPECT_LT(parts_->getTimeLbl()->position().y, bannerBottom);
-    } else {
-      EXPECT_FLOAT_EQ(title->scaleX(), 1.3f * s);
-    }
-    EXPECT_EQ(parts_->getTimeLbl()->scaleX(), 0.5f);
+    EXPECT_NEAR(box.minY() + box.size.height / 2, (paperTop + bannerBottom) / 2, 1e-3);
+    EXPECT_GE(box.minY(), paperTop);
+    EXPECT_LE(box.maxY(), bannerBottom);
+    EXPECT_GT(parts_->getTimeLbl()->position().y, paperTop);
+    EXPECT_LT(parts_->getTimeLbl()->position().y, bannerBottom);
     EXPECT_EQ(parts_->getTimeLbl()->color(), (engine::Color3{173, 146, 115}));
   }
   EXPECT_NEAR(items()[0]->position().x, 290, 1e-3);  // the last screen shows the full 320-point width
-  EXPECT_NEAR(items()[3]->position().x, 300, 1e-3);
 }
 
 }  // namespace

@@ -2,41 +2,26 @@
 
 #include <string>
 
-#include "app/game_app.h"
 #include "app/save_data.h"
 #include "app/save_keys.h"
 #include "app/screen_fit.h"
-#include "engine/audio/audio.h"
-#include "engine/platform/files.h"
 #include "engine/render/image.h"
 #include "engine/render/png_codec.h"
-#include "engine/store/key_value_store.h"
 #include "tests/engine/engine_fixture.h"
-#include "tests/engine_widgets/test_support.h"
+#include "tests/support/game_test.h"
 
 // The engine on a chosen screen with the game's own pictures and sounds, a
-// fresh store and writable directory, and silent, recorded audio.
-class StripTest : public EngineTest {
+// fresh store and writable directory, and silent, recorded audio; the store
+// names one player and character.
+class StripTest : public testsupport::GameTest<EngineTest> {
  protected:
   static constexpr int kPlayer = 1;
   static constexpr int kCharacter = 12;
 
   void SetUp() override {
-    EngineTest::SetUp();
-    engine::Files& files = engine::Files::instance();
-    files.setAssetRoot(std::string(TENARAI_SOURCE_DIR) + "/assets");
-    files.clearSearchPaths();
-    addGameSearchPaths();
-    files.setWritableDirectory(writable_.path().string());
-    engine::KeyValueStore::closeShared();
-    engine::Audio::instance().setSilent(true);
-    engine::Audio::instance().clearRecordedCalls();
+    GameTest::SetUp();
     SaveData::saveInt(save_keys::player(), kPlayer);
     SaveData::saveInt(save_keys::character(), kCharacter);
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    engine::KeyValueStore::closeShared();
   }
 
   static ScreenFit fit() { return ScreenFit::current(); }
@@ -67,6 +52,4 @@ class StripTest : public EngineTest {
   }
 
   static engine::Vec2 pixel(engine::Vec2 design) { return director().view()->designToPixels().apply(design); }
-
-  testsupport::TempDir writable_{"strip_writable"};
 };

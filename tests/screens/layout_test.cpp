@@ -102,10 +102,9 @@ TEST_F(LayoutTest, SplashTitleAndSettingsCoverTheVisibleRectangle) {
     const engine::Rect drawing = part(title.front(), {45.0f / 320, 0.5f}, {kSealInPicture.maxX(), 0.5f});
     EXPECT_TRUE(covers(visible(), drawing)) << "title " << name(screen);
 
-    Setting* settings = show<Setting>(Setting::createScene());
-    const auto backdrops = childrenOf<engine::ColorLayer>(settings);
-    ASSERT_EQ(backdrops.size(), 1u);
-    EXPECT_TRUE(covers(worldBox(backdrops.front()), visible())) << "settings " << name(screen);
+    const auto paper = pictures(show<Setting>(Setting::createScene()));
+    ASSERT_FALSE(paper.empty());
+    EXPECT_TRUE(coveredBy(paper, visible())) << "settings " << name(screen);
   }
 }
 
@@ -140,7 +139,10 @@ TEST_F(LayoutTest, MirroredPaperNeverRepeatsTheDrawing) {
 }
 
 TEST_F(LayoutTest, LinkPanelLeavesTheSealInSight) {
-  for (const Screen& screen : kScreens) {
+  // Landscape windows show the game in an upright 3:4 area, where the panel clears the seal as on a tablet.
+  std::vector<Screen> screens(std::begin(kScreens), std::end(kScreens));
+  screens.insert(screens.end(), {{1920, 1080}, {1280, 800}});
+  for (const Screen& screen : screens) {
     launch(screen.width, screen.height);
     Start* title = show<Start>(Start::createScene());
     engine::Sprite* background = picture(title);
@@ -158,15 +160,6 @@ TEST_F(LayoutTest, LinkPanelLeavesTheSealInSight) {
     EXPECT_TRUE(apart) << name(screen) << ": panel bottom " << box.minY() << ", seal top " << seal.maxY();
     EXPECT_GT(panel->scaleX(), 0.5f) << name(screen);
   }
-  // A landscape window is too short for any size to clear the seal: the panel keeps half its size.
-  launch(1920, 1080);
-  int panels = 0;
-  for (engine::Sprite* sprite : childrenOf<engine::Sprite>(show<Start>(Start::createScene())))
-    if (sprite->anchorPoint() == engine::Vec2{0.5f, 1}) {
-      ++panels;
-      EXPECT_FLOAT_EQ(sprite->scaleX(), 0.6f);
-    }
-  EXPECT_EQ(panels, 1);
 }
 
 TEST_F(LayoutTest, DialogStandsWholeInsideTheVisibleRectangle) {

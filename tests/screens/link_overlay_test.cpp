@@ -66,8 +66,30 @@ TEST_F(LinkOverlayTest, StoreNoticeSaysInTheDevicesLanguageWhetherThePageOpened)
   }
 }
 
-// Layouts by the visible rectangle: square and wider take the landscape one;
-// upright ones switch at a visible width of 300.
+// The page's own panel speaks the device's language too, also when the page cannot be shown.
+TEST_F(LinkOverlayTest, PagePanelSaysInTheDevicesLanguageWhetherThePageOpened) {
+  launch(640, 960);
+  struct Case {
+    const char* language;
+    const char* url;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{"ja", "see https://example.invalid/c", "このページは表示できません。"},
+        Case{"en", "see https://example.invalid/c", "This page cannot be shown."},
+        Case{"ja", "https://example.invalid/d", "ブラウザで開きました：\nhttps://example.invalid/d"}}) {
+    setLanguage(c.language);
+    const auto pages = childrenOf<engine::WebView>(overlayFor(c.url));
+    ASSERT_EQ(pages.size(), 1u);
+    const auto labels = childrenOf<engine::Label>(pages.front());
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels.front()->string(), c.text) << c.language;
+  }
+}
+
+// Layouts by the visible rectangle: upright ones switch at a visible width of
+// 300. Square and landscape windows show the game in an upright 3:4 area, so
+// they take the upright layout of a 3:4 tablet.
 TEST_F(LinkOverlayTest, PageLayoutFollowsTheVisibleRectangle) {
   struct Case {
     int width, height;
@@ -75,9 +97,9 @@ TEST_F(LinkOverlayTest, PageLayoutFollowsTheVisibleRectangle) {
     float closeScale;  // relative to buttonScale k, or 1 unscaled
     bool pageEndsBelowButtons = false;
   };
-  for (const Case& c : {Case{1000, 1000, true, 1}, Case{1920, 1080, true, 1}, Case{640, 960, false, 0.7f},
-                        Case{1000, 1600, false, 0.7f, true}, Case{1080, 1920, false, 0.9f, true},
-                        Case{1080, 2400, false, 0.9f, true}}) {
+  for (const Case& c : {Case{1000, 1000, false, 0.7f}, Case{1920, 1080, false, 0.7f},
+                        Case{640, 960, false, 0.7f}, Case{1000, 1600, false, 0.7f, true},
+                        Case{1080, 1920, false, 0.9f, true}, Case{1080, 2400, false, 0.9f, true}}) {
     launch(c.width, c.height);
     title_ = nullptr;
     const ScreenFit fit = ScreenFit::current();
@@ -108,8 +130,10 @@ TEST_F(LinkOverlayTest, PageLayoutFollowsTheVisibleRectangle) {
       } else {
         EXPECT_NEAR(page->contentSize().height, H - h + 10, 1) << screen;
       }
-      EXPECT_GE(close->boundingBox().minY(), page->boundingBox().maxY()) << screen;
-      EXPECT_GE(logo->boundingBox().minY(), page->boundingBox().maxY()) << screen;
+      // Touching edges may part by a rounding step of the float sums.
+      constexpr float kRounding = 1e-3f;
+      EXPECT_GE(close->boundingBox().minY() + kRounding, page->boundingBox().maxY()) << screen;
+      EXPECT_GE(logo->boundingBox().minY() + kRounding, page->boundingBox().maxY()) << screen;
       EXPECT_LE(logo->boundingBox().maxX(), oX + W) << screen;
       EXPECT_FLOAT_EQ(page->boundingBox().minY(), oY) << screen;
       const float k = close->scaleX() / c.closeScale;

@@ -8,57 +8,26 @@
 
 #include "app/game_app.h"
 #include "app/localized_string.h"
-#include "app/native_launcher.h"
-#include "engine/audio/audio.h"
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
 #include "engine/render/image_cache.h"
 #include "engine/runner/headless_driver.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/menu.h"
-#include "tests/engine_widgets/test_support.h"
+#include "tests/support/game_test.h"
 
-// A host that records what the game asks of it; opening an address answers `opens`.
-class RecordingHost : public engine::Host {
- public:
-  struct Log {
-    std::vector<std::string> opened;
-    std::vector<bool> banner;
-    bool opens = true;
-  };
-  explicit RecordingHost(Log& log) : log_(log) {}
-  std::string packageId() override { return "com.example.game/1 x"; }
-  std::string version() override { return "1.0 β"; }
-  void setBannerVisible(bool visible) override { log_.banner.push_back(visible); }
-  void prepareInterstitial(bool) override {}
-  void showInterstitial(bool) override {}
-  bool openAddress(const std::string& address) override {
-    log_.opened.push_back(address);
-    return log_.opens;
-  }
-
- private:
-  Log& log_;
-};
-
-// The game launched headless on a screen of the given size, with a fresh
-// store in a temporary data directory and a recording host.
-class ScreenTest : public ::testing::Test {
+// The game launched headless on a screen of the given size, in English,
+// with a fresh store in a temporary data directory and a recording host.
+class ScreenTest : public testsupport::GameTest<> {
  protected:
   void SetUp() override {
-    engine::Files::instance().setWritableDirectory(data_.path().string());
-    engine::KeyValueStore::closeShared();
+    GameTest::SetUp();
     setLanguage("en");
-    NativeLauncher::setHost(std::make_unique<RecordingHost>(host_));
-    engine::Audio::instance().setSilent(true);
   }
   void TearDown() override {
-    director().end();
-    director().setView(nullptr);
-    engine::KeyValueStore::closeShared();
-    NativeLauncher::setHost(nullptr);
     engine::Files::instance().setDeviceLanguage("");
     localized_text::forgetLoadedTable();
+    GameTest::TearDown();
   }
 
   static engine::Director& director() { return engine::Director::instance(); }
@@ -126,7 +95,7 @@ class ScreenTest : public ::testing::Test {
   }
   static void tap(const engine::Node* node) { tapAt(centreOf(node)); }
 
-  testsupport::TempDir data_{"screens"};
-  RecordingHost::Log host_;
+  // The writable directory, by the name the screens' tests know it by.
+  const testsupport::TempDir& data_ = writable_;
   std::unique_ptr<engine::HeadlessDriver> driver_;
 };

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -134,6 +135,36 @@ TEST_F(SettingTest, QuestionNamesThePlayerAs1Or2InTheDevicesLanguage) {
     const auto dialogs = childrenOf<ModalLayer>(settings);
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(question(dialogs.front()), c.text);
+  }
+}
+
+// Every row reads in the device's language, and a reset says in a short line
+// that it is done, which goes after a few seconds.
+TEST_F(SettingTest, RowsFollowTheLanguageAndAResetIsConfirmedBriefly) {
+  struct Case {
+    const char* language;
+    const char* heading;
+    const char* done;
+  };
+  for (const Case& c : {Case{"ja", "基本設定", "プレイヤー2の記録を消しました"},
+                        Case{"en", "General", "Player 2's records were deleted."}}) {
+    setLanguage(c.language);
+    seed(-130, 3, 1);
+    Setting* settings = show<Setting>(Setting::createScene());
+    auto texts = [&] {
+      std::vector<std::string> found;
+      for (engine::Label* label : childrenOf<engine::Label>(settings)) found.push_back(label->string());
+      return found;
+    };
+    const auto first = texts();
+    EXPECT_NE(std::find(first.begin(), first.end(), c.heading), first.end()) << c.language;
+    tap(itemWithTag(settings, 2));
+    tap(itemWithTag(childrenOf<ModalLayer>(settings).front(), 199));
+    const auto shown = texts();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), c.done), shown.end()) << c.language;
+    for (int frame = 0; frame < 4 * 60; ++frame) director().step();
+    const auto later = texts();
+    EXPECT_EQ(std::find(later.begin(), later.end(), c.done), later.end()) << c.language;
   }
 }
 

@@ -18,9 +18,7 @@ class TitleTest : public ScreenTest {
  protected:
   Start* showTitle() { return show<Start>(Start::createScene()); }
 
-  static float barLength(Start* title, int tag) {
-    return static_cast<engine::Sprite*>(title->childByTag(tag))->textureRect().size.width;
-  }
+  static float barLength(Start* title, int tag) { return title->childByTag(tag)->contentSize().width; }
   static std::string label(Start* title, int tag) {
     return static_cast<engine::Label*>(title->childByTag(tag))->string();
   }
@@ -109,13 +107,29 @@ TEST_F(TitleTest, BarsAre176UnitsAtTenThousandAndFullRecordsEndAtTheScreensEdge)
     }
     Start* title = showTitle();
     const ScreenFit fit = ScreenFit::current();
-    auto* first = static_cast<engine::Sprite*>(title->childByTag(1));
-    EXPECT_FLOAT_EQ(first->textureRect().size.width, 176) << width;
+    engine::Node* first = title->childByTag(1);
+    EXPECT_FLOAT_EQ(first->contentSize().width, 176) << width;
     EXPECT_FLOAT_EQ(first->scaleX(), fit.fixRate);
     EXPECT_FLOAT_EQ(first->scaleY(), fit.fixRate * 1.2f);
     const engine::Rect full = title->childByTag(3)->boundingBox();
     EXPECT_NEAR(full.origin.x + full.size.width, fit.visibleOrigin.x + fit.visibleSize.width, 1e-3) << width;
     EXPECT_EQ(label(title, 5), "5000");
+  }
+}
+
+// Upright screens down to 3:4, tablets included, place the lower group by fixPoint.
+TEST_F(TitleTest, TheLowerGroupStandsAtFixPointOnPhonesAndTablets) {
+  struct Case {
+    int width, height;
+    engine::Vec2 player1;
+  };
+  for (const Case& c : {Case{640, 960, {50, 93}}, Case{1080, 1920, {67.1875f, 115.96875f}},
+                        Case{1536, 2048, {50, 82.6667f}}}) {
+    launch(c.width, c.height);
+    Start* title = showTitle();
+    const engine::Vec2 at = itemWithTag(title, 201)->position();
+    EXPECT_NEAR(at.x, c.player1.x, 1e-3) << c.width << "x" << c.height;
+    EXPECT_NEAR(at.y, c.player1.y, 1e-3) << c.width << "x" << c.height;
   }
 }
 

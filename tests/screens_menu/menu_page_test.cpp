@@ -74,6 +74,24 @@ engine::Rect worldBox(const engine::Node* node) {
   return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::abs(b.x - a.x), std::abs(b.y - a.y)}};
 }
 
+// Where a sprite's picture has ink (alpha above 8), in world points.
+engine::Rect inkBox(const engine::Sprite* sprite) {
+  const engine::Image& image = sprite->texture()->image();
+  int x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (image.at(x, y)[3] > 8)
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  if (x1 < 0) return {};
+  const engine::Size size = sprite->contentSize();
+  const float px = size.width / static_cast<float>(image.width),
+              py = size.height / static_cast<float>(image.height);
+  // Image rows run downwards, node y upwards.
+  const Vec2 a = sprite->convertToWorldSpace({x0 * px, size.height - (y1 + 1) * py});
+  const Vec2 b = sprite->convertToWorldSpace({(x1 + 1) * px, size.height - y0 * py});
+  return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::abs(b.x - a.x), std::abs(b.y - a.y)}};
+}
+
 class MenuPageTest : public MenuTest {
  protected:
   int chosen() { return SaveData::loadInt(save_keys::character()); }
@@ -113,7 +131,15 @@ TEST_F(MenuPageTest, AllCharactersStandInTheirCellsOnEveryScreenAndTheEmptyNumbe
       EXPECT_EQ(button->localZOrder(), 1);
       ASSERT_EQ(pictures.size(), 1u);
       EXPECT_EQ(pictures[0]->position(), button->position());
-      EXPECT_EQ(pictures[0]->scaleX(), 0.5f);
+      // The ink, not the picture, fits the cell: whole inside it, its longer
+      // side the same for every character (ヘ as long as メ).
+      const engine::Rect ink = inkBox(pictures[0]);
+      const engine::Rect tile = worldBox(button);
+      EXPECT_GE(ink.minX(), tile.minX());
+      EXPECT_LE(ink.maxX(), tile.maxX());
+      EXPECT_GE(ink.minY(), tile.minY());
+      EXPECT_LE(ink.maxY(), tile.maxY());
+      EXPECT_NEAR(std::max(ink.size.width, ink.size.height), 0.8f * tile.size.width, 0.1f * tile.size.width);
       EXPECT_EQ(pictures[0]->localZOrder(), 10);
       EXPECT_EQ(pictures[0]->tag(), (n - 1) % 5 + 1);
     }
@@ -166,6 +192,34 @@ TEST_F(MenuPageTest, EveryCellScrollsFullyIntoViewBelowTheBannerOnEveryScreen) {
       view->setContainerPosition({0, (from + to) / 2});
       EXPECT_TRUE(button->hitTest(worldCentre(button)));
       view->setContainerPosition({0, scrolled});
+    }
+  }
+}
+
+// Back from a practice page the character just played is in view, whole,
+// below the banner; a character already in view at the top keeps the list at
+// its top, and coming from the title always does.
+TEST_F(MenuPageTest, BackFromAPracticePageTheCharacterJustPlayedIsInView) {
+  struct Case {
+    int character;
+    bool fromPractice;
+    bool atTop;
+  };
+  for (const Screen& screen : kScreens) {
+    for (const Case& c :
+         {Case{95, true, false}, Case{53, true, false}, Case{1, true, true}, Case{95, false, true}}) {
+      SCOPED_TRACE(name(screen) + " character " + std::to_string(c.character));
+      useScreen(screen.width, screen.height);
+      SaveData::saveInt(save_keys::character(), c.character);
+      SaveData::saveInt(save_keys::leftByBack(), c.fromPractice ? 1 : 0);
+      MenuPage* page = openMenu();
+      engine::ScrollView* view = page->scrollView();
+      EXPECT_EQ(view->containerPosition().y == view->minimumPosition().y, c.atTop);
+      if (!c.fromPractice) continue;
+      const engine::Rect box = worldBox(buttonsOf(page).at(c.character));
+      const float bannerBottom = worldBox(page->childByTag(MenuPage::kBannerTag)).minY();
+      EXPECT_GE(box.minY(), worldBox(view).minY());
+      EXPECT_LE(box.maxY(), bannerBottom + 1);
     }
   }
 }

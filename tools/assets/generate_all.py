@@ -3,7 +3,9 @@
 import time
 
 import backgrounds
+import bars
 import buttons
+import characters
 import digits
 import font
 import icons
@@ -17,8 +19,10 @@ STEPS = [
     ("backgrounds", backgrounds.generate),
     ("paper and marks", paper_parts.generate),
     ("buttons and panels", buttons.generate),
+    ("progress bars", bars.generate),
     ("stamps", stamps.generate),
     ("score digits", digits.generate),
+    ("character pictures", characters.generate),
     ("particle bursts", particles.generate),
     ("font", font.generate),
     ("sounds", sounds.generate),

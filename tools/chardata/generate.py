@@ -3,7 +3,6 @@
     chardata/stroke_tables.cpp            the tables compiled into AppData
     chardata/centre_lines.txt             resolved centre lines, read by the tests
     chardata/guide_numbers.txt            where each guide's number discs stand, read by the tests
-    assets/images/character/ca%d.png      small picture (menu, panel, guide button)
     assets/images/character/ca%d_l.png    model on the paper
     assets/images/guide/guide_ca%d.png    stroke-order guide on the paper
     chardata/review/contact_sheet.png     every character with its points, for review
@@ -16,6 +15,9 @@ skipped with a message while tools/chardata/kana.py is absent; a missing
 source file is reported and skipped as well. Every source is checked against
 the counts table, the fixed rows and the point range; one that fails is
 reported, left out, and makes the run end with an error.
+
+The small pictures "character/ca%d.png" (menu, panel, guide button) are cut
+from the models by tools/assets/characters.py; run it after this.
 """
 
 import shutil
@@ -129,7 +131,6 @@ def main():
         except SourceError as error:
             sys.exit(f"generate: {error}")
         render.model_picture(mask).save(IMAGES / "character" / f"ca{number}_l.png", optimize=True)
-        render.small_picture(mask).save(IMAGES / "character" / f"ca{number}.png", optimize=True)
         guide, discs[number] = render.guide_picture(resolved)
         guide.save(IMAGES / "guide" / f"guide_ca{number}.png", optimize=True)
         sources[number], lines[number], sheet[number] = src, resolved, (src, mask, resolved)

@@ -27,7 +27,6 @@ MODEL_CENTRE = MODEL_PX / 2
 PIXELS_PER_UNIT = 0.98
 GRID_CENTRE = 240.8
 
-SMALL_PX = 112  # "character/ca%d.png": 28 points in a menu cell at scale 0.5, 73 on the panel at 1.3
 
 # One colour per stroke, cycling; neighbours in writing order differ clearly in hue.
 STROKE_COLOURS = [
@@ -68,11 +67,6 @@ def model_box():
 def model_picture(mask):
     """"character/ca%d_l.png": the model laid on the paper."""
     return _ink_image(_reduce(mask, MODEL_PX, model_box()))
-
-
-def small_picture(mask):
-    """"character/ca%d.png": the whole 480-unit box."""
-    return _ink_image(_reduce(mask, SMALL_PX, (0, 0, MASK_PX, MASK_PX)))
 
 
 def _arrowhead(context, tip, direction, size):
