@@ -20,6 +20,7 @@ enum class Key {
   Miss,
   CheckInProgress,
   Check,
+  Verdict,
   MenuVisits,
   Retries,
   LeftByBack,
@@ -38,7 +39,7 @@ enum class Argument {
   CheckPoint,  // 0 and up
 };
 
-enum class ValueType { Integer, Float };
+enum class ValueType { Integer, Float, Text };
 
 // Whose a key is: the game's, part of one player's records (what erasing that
 // player's records must erase), or one player's attempt in progress (written
@@ -54,7 +55,7 @@ struct KeyPattern {
   Scope scope;
 };
 
-inline constexpr std::array<KeyPattern, 15> kPatterns = {{
+inline constexpr std::array<KeyPattern, 16> kPatterns = {{
     {Key::Player, "Player", {}, 0, ValueType::Integer, Scope::Game},
     {Key::Character, "levelsetNm", {}, 0, ValueType::Integer, Scope::Game},
     {Key::AttemptCount,
@@ -99,6 +100,13 @@ inline constexpr std::array<KeyPattern, 15> kPatterns = {{
      4,
      ValueType::Integer,
      Scope::PlayerRecord},
+    // One word per stroke, what the judge said of it.
+    {Key::Verdict,
+     "verdict%d_%d_%d",
+     {Argument::Player, Argument::Character, Argument::Attempt},
+     3,
+     ValueType::Text,
+     Scope::PlayerRecord},
     {Key::MenuVisits, "inter", {}, 0, ValueType::Integer, Scope::Game},
     {Key::Retries, "InterCount", {}, 0, ValueType::Integer, Scope::Game},
     {Key::LeftByBack, "back", {}, 0, ValueType::Integer, Scope::Game},
@@ -140,6 +148,9 @@ inline std::string checkInProgress(int player, int character, int checkPoint) {
 }
 inline std::string check(int player, int character, int checkPoint, int attempt) {
   return format(Key::Check, {player, character, checkPoint, attempt});
+}
+inline std::string verdict(int player, int character, int attempt) {
+  return format(Key::Verdict, {player, character, attempt});
 }
 inline std::string menuVisits() { return format(Key::MenuVisits); }
 inline std::string retries() { return format(Key::Retries); }

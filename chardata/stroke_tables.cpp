@@ -10,13 +10,13 @@ namespace {
 constexpr StrokeRecord kStrokes1[] = {{137, 168, 303, 137}, {224, 74, 220, 388}, {294, 226, 283, 419}};
 constexpr CheckPoint kChecks1[] = {{96, 378}, {386, 306}};
 // 2 い
-constexpr StrokeRecord kStrokes2[] = {{71, 104, 184, 256}, {305, 141, 375, 264}};
+constexpr StrokeRecord kStrokes2[] = {{71, 104, 189, 244}, {305, 141, 375, 264}};
 constexpr CheckPoint kChecks2[] = {{137, 326}, {344, 190}};
 // 3 う
 constexpr StrokeRecord kStrokes3[] = {{196, 100, 289, 126}, {142, 204, 182, 423}};
 constexpr CheckPoint kChecks3[] = {{321, 250}};
 // 4 え
-constexpr StrokeRecord kStrokes4[] = {{197, 99, 281, 130}, {137, 205, 362, 389}};
+constexpr StrokeRecord kStrokes4[] = {{197, 99, 281, 130}, {137, 205, 377, 387}};
 constexpr CheckPoint kChecks4[] = {{284, 186}, {118, 387}, {228, 310}, {262, 384}};
 // 5 お
 constexpr StrokeRecord kStrokes5[] = {{94, 189, 258, 164}, {164, 85, 220, 357}, {300, 140, 372, 180}};
@@ -44,10 +44,10 @@ constexpr CheckPoint kChecks11[] = {{264, 240}, {142, 384}};
 constexpr StrokeRecord kStrokes12[] = {{123, 97, 349, 320}};
 constexpr CheckPoint kChecks12[] = {{153, 369}};
 // 13 す
-constexpr StrokeRecord kStrokes13[] = {{58, 192, 392, 167}, {234, 91, 174, 452}};
+constexpr StrokeRecord kStrokes13[] = {{58, 192, 392, 167}, {234, 91, 169, 456}};
 constexpr CheckPoint kChecks13[] = {{184, 283}, {207, 330}};
 // 14 せ
-constexpr StrokeRecord kStrokes14[] = {{62, 246, 403, 199}, {301, 101, 286, 311}, {168, 137, 345, 396}};
+constexpr StrokeRecord kStrokes14[] = {{62, 246, 418, 197}, {301, 101, 286, 311}, {168, 137, 356, 396}};
 constexpr CheckPoint kChecks14[] = {{302, 249}, {201, 356}};
 // 15 そ
 constexpr StrokeRecord kStrokes15[] = {{154, 110, 320, 410}};
@@ -62,10 +62,10 @@ constexpr CheckPoint kChecks17[] = {{167, 318}, {363, 332}};
 constexpr StrokeRecord kStrokes18[] = {{70, 217, 190, 391}};
 constexpr CheckPoint kChecks18[] = {{390, 250}};
 // 19 て
-constexpr StrokeRecord kStrokes19[] = {{55, 157, 311, 387}};
+constexpr StrokeRecord kStrokes19[] = {{55, 157, 330, 391}};
 constexpr CheckPoint kChecks19[] = {{301, 116}, {200, 300}};
 // 20 と
-constexpr StrokeRecord kStrokes20[] = {{156, 91, 215, 232}, {332, 170, 345, 389}};
+constexpr StrokeRecord kStrokes20[] = {{156, 91, 215, 232}, {332, 170, 356, 387}};
 constexpr CheckPoint kChecks20[] = {{130, 332}};
 // 21 な
 constexpr StrokeRecord kStrokes21[] = {
@@ -87,7 +87,7 @@ constexpr CheckPoint kChecks25[] = {{94, 307}, {159, 126}, {373, 200}};
 constexpr StrokeRecord kStrokes26[] = {{109, 127, 152, 313}, {182, 201, 373, 192}, {282, 110, 365, 401}};
 constexpr CheckPoint kChecks26[] = {{191, 381}, {303, 340}};
 // 27 ひ
-constexpr StrokeRecord kStrokes27[] = {{87, 135, 361, 274}};
+constexpr StrokeRecord kStrokes27[] = {{87, 135, 390, 312}};
 constexpr CheckPoint kChecks27[] = {{114, 300}, {204, 408}, {330, 144}};
 // 28 ふ
 constexpr StrokeRecord kStrokes28[] = {
@@ -110,13 +110,13 @@ constexpr CheckPoint kChecks32[] = {{255, 111}, {98, 334}, {299, 275}};
 constexpr StrokeRecord kStrokes33[] = {{58, 187, 234, 169}, {136, 74, 325, 251}, {318, 135, 377, 205}};
 constexpr CheckPoint kChecks33[] = {{93, 296}, {250, 395}, {321, 330}};
 // 34 め
-constexpr StrokeRecord kStrokes34[] = {{129, 134, 186, 346}, {269, 99, 235, 416}};
+constexpr StrokeRecord kStrokes34[] = {{129, 134, 191, 357}, {269, 99, 235, 416}};
 constexpr CheckPoint kChecks34[] = {{99, 352}, {372, 260}};
 // 35 も
-constexpr StrokeRecord kStrokes35[] = {{214, 73, 318, 256}, {135, 181, 252, 188}, {134, 182, 263, 274}};
+constexpr StrokeRecord kStrokes35[] = {{214, 73, 301, 226}, {135, 181, 252, 188}, {134, 182, 263, 274}};
 constexpr CheckPoint kChecks35[] = {{239, 408}};
 // 36 や
-constexpr StrokeRecord kStrokes36[] = {{75, 212, 239, 233}, {215, 77, 248, 101}, {149, 131, 246, 372}};
+constexpr StrokeRecord kStrokes36[] = {{75, 212, 239, 233}, {215, 77, 248, 101}, {139, 99, 246, 372}};
 constexpr CheckPoint kChecks36[] = {{302, 145}, {379, 182}};
 // 38 ゆ
 constexpr StrokeRecord kStrokes38[] = {{74, 135, 218, 301}, {247, 65, 221, 428}};
@@ -128,7 +128,7 @@ constexpr CheckPoint kChecks40[] = {{106, 360}};
 constexpr StrokeRecord kStrokes41[] = {{164, 76, 248, 120}, {153, 153, 169, 406}};
 constexpr CheckPoint kChecks41[] = {{134, 250}, {302, 259}, {312, 352}};
 // 42 り
-constexpr StrokeRecord kStrokes42[] = {{138, 72, 161, 306}, {307, 126, 210, 446}};
+constexpr StrokeRecord kStrokes42[] = {{138, 72, 161, 306}, {308, 92, 196, 456}};
 constexpr CheckPoint kChecks42[] = {{146, 252}};
 // 43 る
 constexpr StrokeRecord kStrokes43[] = {{137, 122, 223, 342}};
@@ -143,10 +143,10 @@ constexpr CheckPoint kChecks45[] = {{277, 99}, {112, 313}, {348, 310}};
 constexpr StrokeRecord kStrokes46[] = {{159, 99, 164, 420}, {83, 217, 245, 415}};
 constexpr CheckPoint kChecks46[] = {{183, 194}, {92, 374}, {378, 270}};
 // 48 を
-constexpr StrokeRecord kStrokes48[] = {{103, 155, 285, 141}, {200, 87, 243, 360}, {371, 216, 320, 415}};
+constexpr StrokeRecord kStrokes48[] = {{103, 155, 285, 141}, {200, 87, 243, 360}, {371, 216, 338, 413}};
 constexpr CheckPoint kChecks48[] = {{117, 287}, {234, 249}, {167, 371}};
 // 50 ん
-constexpr StrokeRecord kStrokes50[] = {{200, 85, 395, 282}};
+constexpr StrokeRecord kStrokes50[] = {{200, 85, 408, 257}};
 constexpr CheckPoint kChecks50[] = {{85, 394}, {175, 272}, {244, 378}};
 // 51 大
 constexpr StrokeRecord kStrokes51[] = {{103, 208, 388, 176}, {230, 78, 69, 393}, {240, 203, 422, 389}};
@@ -423,19 +423,19 @@ constexpr CheckPoint kChecks100[] = {{389, 64}, {272, 78}};
 constexpr StrokeRecord kStrokes101[] = {{109, 130, 276, 235}, {240, 198, 185, 404}};
 constexpr CheckPoint kChecks101[] = {{430, 115}};
 // 102 イ
-constexpr StrokeRecord kStrokes102[] = {{319, 80, 86, 284}, {252, 183, 255, 405}};
+constexpr StrokeRecord kStrokes102[] = {{319, 80, 72, 291}, {252, 183, 255, 405}};
 constexpr CheckPoint kChecks102[] = {{172, 238}};
 // 103 ウ
-constexpr StrokeRecord kStrokes103[] = {{232, 65, 235, 176}, {120, 150, 146, 278}, {126, 166, 175, 444}};
+constexpr StrokeRecord kStrokes103[] = {{232, 65, 235, 176}, {120, 150, 146, 278}, {126, 166, 161, 453}};
 constexpr CheckPoint kChecks103[] = {{368, 164}};
 // 104 エ
 constexpr StrokeRecord kStrokes104[] = {{140, 150, 371, 136}, {242, 154, 245, 330}, {89, 332, 426, 324}};
 constexpr CheckPoint kChecks104[] = {{260, 240}};
 // 105 オ
-constexpr StrokeRecord kStrokes105[] = {{93, 189, 390, 167}, {263, 73, 234, 381}, {278, 190, 85, 374}};
+constexpr StrokeRecord kStrokes105[] = {{93, 189, 390, 167}, {263, 73, 210, 366}, {278, 190, 85, 374}};
 constexpr CheckPoint kChecks105[] = {{290, 296}};
 // 106 カ
-constexpr StrokeRecord kStrokes106[] = {{136, 181, 246, 352}, {261, 70, 109, 404}};
+constexpr StrokeRecord kStrokes106[] = {{136, 181, 228, 341}, {261, 70, 109, 404}};
 constexpr CheckPoint kChecks106[] = {{358, 166}, {295, 377}};
 // 107 キ
 constexpr StrokeRecord kStrokes107[] = {{116, 197, 358, 158}, {93, 295, 414, 248}, {204, 83, 301, 431}};
@@ -443,25 +443,25 @@ constexpr StrokeRecord kStrokes107[] = {{116, 197, 358, 158}, {93, 295, 414, 248
 constexpr StrokeRecord kStrokes108[] = {{225, 97, 104, 260}, {238, 122, 90, 417}};
 constexpr CheckPoint kChecks108[] = {{355, 121}, {255, 285}};
 // 109 ケ
-constexpr StrokeRecord kStrokes109[] = {{203, 92, 109, 265}, {189, 174, 401, 167}, {275, 184, 176, 416}};
+constexpr StrokeRecord kStrokes109[] = {{203, 92, 109, 265}, {189, 174, 412, 165}, {275, 184, 176, 416}};
 constexpr CheckPoint kChecks109[] = {{247, 341}};
 // 110 コ
 constexpr StrokeRecord kStrokes110[] = {{133, 142, 355, 320}, {115, 339, 355, 332}};
 constexpr CheckPoint kChecks110[] = {{360, 138}};
 // 111 サ
-constexpr StrokeRecord kStrokes111[] = {{78, 209, 432, 183}, {181, 92, 209, 294}, {307, 75, 195, 431}};
+constexpr StrokeRecord kStrokes111[] = {{78, 209, 450, 184}, {181, 92, 209, 320}, {307, 75, 184, 438}};
 constexpr CheckPoint kChecks111[] = {{319, 263}};
 // 112 シ
-constexpr StrokeRecord kStrokes112[] = {{152, 101, 218, 127}, {107, 193, 174, 216}, {124, 364, 427, 184}};
+constexpr StrokeRecord kStrokes112[] = {{152, 101, 246, 140}, {107, 193, 203, 227}, {124, 364, 450, 158}};
 constexpr CheckPoint kChecks112[] = {{306, 294}};
 // 113 ス
-constexpr StrokeRecord kStrokes113[] = {{148, 151, 97, 424}, {260, 281, 393, 386}};
+constexpr StrokeRecord kStrokes113[] = {{148, 151, 97, 424}, {260, 281, 419, 415}};
 constexpr CheckPoint kChecks113[] = {{333, 138}};
 // 114 セ
-constexpr StrokeRecord kStrokes114[] = {{86, 273, 306, 292}, {192, 98, 383, 391}};
+constexpr StrokeRecord kStrokes114[] = {{86, 273, 306, 292}, {192, 98, 401, 390}};
 constexpr CheckPoint kChecks114[] = {{375, 204}, {229, 371}};
 // 115 ソ
-constexpr StrokeRecord kStrokes115[] = {{140, 165, 183, 222}, {366, 143, 151, 450}};
+constexpr StrokeRecord kStrokes115[] = {{140, 165, 205, 256}, {366, 143, 151, 450}};
 constexpr CheckPoint kChecks115[] = {{306, 308}};
 // 116 タ
 constexpr StrokeRecord kStrokes116[] = {{250, 125, 130, 276}, {245, 163, 124, 423}, {200, 218, 285, 294}};
@@ -469,31 +469,31 @@ constexpr CheckPoint kChecks116[] = {{369, 160}};
 // 117 チ
 constexpr StrokeRecord kStrokes117[] = {{331, 66, 142, 151}, {93, 221, 430, 207}, {266, 120, 147, 420}};
 // 118 ツ
-constexpr StrokeRecord kStrokes118[] = {{121, 171, 169, 264}, {221, 145, 258, 230}, {378, 139, 153, 438}};
+constexpr StrokeRecord kStrokes118[] = {{121, 171, 169, 264}, {221, 145, 262, 242}, {378, 139, 153, 438}};
 // 119 テ
 constexpr StrokeRecord kStrokes119[] = {{162, 112, 360, 103}, {105, 208, 424, 191}, {274, 201, 147, 427}};
 constexpr CheckPoint kChecks119[] = {{267, 293}};
 // 120 ト
 constexpr StrokeRecord kStrokes120[] = {{204, 86, 221, 384}, {220, 200, 349, 250}};
 // 121 ナ
-constexpr StrokeRecord kStrokes121[] = {{87, 184, 414, 161}, {248, 41, 129, 413}};
+constexpr StrokeRecord kStrokes121[] = {{87, 184, 449, 160}, {248, 41, 117, 422}};
 // 122 ニ
-constexpr StrokeRecord kStrokes122[] = {{150, 161, 359, 150}, {90, 329, 420, 317}};
+constexpr StrokeRecord kStrokes122[] = {{150, 161, 378, 147}, {90, 329, 448, 317}};
 constexpr CheckPoint kChecks122[] = {{255, 325}};
 // 123 ヌ
-constexpr StrokeRecord kStrokes123[] = {{157, 114, 126, 402}, {193, 197, 350, 295}};
+constexpr StrokeRecord kStrokes123[] = {{157, 114, 103, 417}, {193, 197, 350, 295}};
 constexpr CheckPoint kChecks123[] = {{350, 105}, {212, 330}};
 // 124 ネ
 constexpr StrokeRecord kStrokes124[] = {
-    {215, 54, 279, 92}, {136, 166, 89, 357}, {256, 232, 261, 416}, {312, 254, 390, 323}};
+    {215, 54, 296, 103}, {136, 166, 78, 363}, {256, 232, 261, 416}, {312, 254, 390, 323}};
 constexpr CheckPoint kChecks124[] = {{311, 154}};
 // 125 ノ
 constexpr StrokeRecord kStrokes125[] = {{364, 128, 149, 399}};
 constexpr CheckPoint kChecks125[] = {{279, 296}};
 // 126 ハ
-constexpr StrokeRecord kStrokes126[] = {{205, 112, 86, 347}, {343, 125, 457, 302}};
+constexpr StrokeRecord kStrokes126[] = {{205, 112, 86, 347}, {333, 112, 457, 302}};
 // 127 ヒ
-constexpr StrokeRecord kStrokes127[] = {{165, 245, 346, 158}, {151, 104, 366, 383}};
+constexpr StrokeRecord kStrokes127[] = {{165, 245, 346, 158}, {151, 104, 384, 381}};
 constexpr CheckPoint kChecks127[] = {{175, 362}};
 // 128 フ
 constexpr StrokeRecord kStrokes128[] = {{140, 137, 159, 415}};
@@ -503,13 +503,13 @@ constexpr StrokeRecord kStrokes129[] = {{58, 240, 445, 329}};
 constexpr CheckPoint kChecks129[] = {{209, 148}};
 // 130 ホ
 constexpr StrokeRecord kStrokes130[] = {
-    {113, 196, 396, 181}, {248, 91, 210, 373}, {183, 275, 108, 362}, {339, 265, 409, 350}};
+    {113, 196, 396, 181}, {248, 91, 194, 362}, {183, 275, 108, 362}, {339, 265, 409, 350}};
 constexpr CheckPoint kChecks130[] = {{265, 300}};
 // 131 マ
-constexpr StrokeRecord kStrokes131[] = {{84, 155, 266, 294}, {189, 224, 308, 345}};
+constexpr StrokeRecord kStrokes131[] = {{72, 150, 268, 316}, {189, 224, 336, 381}};
 constexpr CheckPoint kChecks131[] = {{382, 130}};
 // 132 ミ
-constexpr StrokeRecord kStrokes132[] = {{195, 77, 340, 118}, {190, 190, 319, 234}, {168, 312, 357, 390}};
+constexpr StrokeRecord kStrokes132[] = {{159, 69, 352, 123}, {160, 183, 319, 234}, {134, 301, 372, 399}};
 // 133 ム
 constexpr StrokeRecord kStrokes133[] = {{251, 88, 354, 305}, {318, 235, 411, 367}};
 constexpr CheckPoint kChecks133[] = {{146, 361}};
@@ -517,39 +517,39 @@ constexpr CheckPoint kChecks133[] = {{146, 361}};
 constexpr StrokeRecord kStrokes134[] = {{361, 112, 160, 387}, {243, 206, 372, 290}};
 constexpr CheckPoint kChecks134[] = {{243, 323}};
 // 135 モ
-constexpr StrokeRecord kStrokes135[] = {{151, 131, 357, 120}, {108, 245, 415, 228}, {242, 135, 397, 378}};
+constexpr StrokeRecord kStrokes135[] = {{151, 131, 357, 120}, {108, 245, 415, 228}, {242, 135, 416, 376}};
 constexpr CheckPoint kChecks135[] = {{260, 360}};
 // 136 ヤ
-constexpr StrokeRecord kStrokes136[] = {{99, 211, 331, 249}, {173, 78, 283, 400}};
+constexpr StrokeRecord kStrokes136[] = {{99, 211, 321, 261}, {173, 78, 288, 426}};
 constexpr CheckPoint kChecks136[] = {{393, 165}};
 // 138 ユ
-constexpr StrokeRecord kStrokes138[] = {{147, 152, 300, 324}, {84, 332, 425, 323}};
+constexpr StrokeRecord kStrokes138[] = {{134, 148, 278, 337}, {84, 332, 425, 323}};
 constexpr CheckPoint kChecks138[] = {{325, 140}};
 // 140 ヨ
-constexpr StrokeRecord kStrokes140[] = {{137, 148, 352, 364}, {149, 250, 348, 240}, {145, 375, 348, 363}};
+constexpr StrokeRecord kStrokes140[] = {{125, 146, 352, 364}, {132, 250, 348, 240}, {105, 378, 348, 363}};
 constexpr CheckPoint kChecks140[] = {{350, 133}};
 // 141 ラ
-constexpr StrokeRecord kStrokes141[] = {{163, 61, 321, 59}, {113, 149, 138, 403}};
+constexpr StrokeRecord kStrokes141[] = {{163, 61, 358, 56}, {113, 149, 138, 403}};
 constexpr CheckPoint kChecks141[] = {{352, 138}};
 // 142 リ
-constexpr StrokeRecord kStrokes142[] = {{161, 72, 180, 263}, {305, 58, 205, 428}};
+constexpr StrokeRecord kStrokes142[] = {{161, 72, 180, 279}, {305, 58, 175, 450}};
 constexpr CheckPoint kChecks142[] = {{313, 279}};
 // 143 ル
-constexpr StrokeRecord kStrokes143[] = {{165, 146, 67, 401}, {246, 92, 431, 221}};
+constexpr StrokeRecord kStrokes143[] = {{165, 146, 67, 401}, {246, 92, 456, 190}};
 constexpr CheckPoint kChecks143[] = {{259, 332}};
 // 144 レ
-constexpr StrokeRecord kStrokes144[] = {{144, 119, 412, 188}};
+constexpr StrokeRecord kStrokes144[] = {{144, 119, 421, 177}};
 constexpr CheckPoint kChecks144[] = {{162, 348}};
 // 145 ロ
 constexpr StrokeRecord kStrokes145[] = {{130, 138, 172, 338}, {130, 138, 345, 338}, {172, 338, 373, 339}};
 constexpr CheckPoint kChecks145[] = {{365, 142}};
 // 146 ワ
-constexpr StrokeRecord kStrokes146[] = {{129, 107, 157, 252}, {130, 110, 200, 427}};
+constexpr StrokeRecord kStrokes146[] = {{129, 107, 157, 252}, {130, 110, 175, 446}};
 constexpr CheckPoint kChecks146[] = {{364, 125}};
 // 148 ヲ
-constexpr StrokeRecord kStrokes148[] = {{150, 129, 332, 123}, {163, 212, 330, 205}, {346, 121, 185, 415}};
+constexpr StrokeRecord kStrokes148[] = {{150, 129, 332, 123}, {163, 212, 330, 205}, {346, 121, 174, 422}};
 // 150 ン
-constexpr StrokeRecord kStrokes150[] = {{131, 111, 209, 153}, {123, 364, 430, 177}};
+constexpr StrokeRecord kStrokes150[] = {{104, 98, 222, 161}, {112, 360, 456, 150}};
 constexpr CheckPoint kChecks150[] = {{294, 291}};
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/sprite/animate.h"
 #include "engine/sprite/sprite.h"
 #include "engine/store/key_value_store.h"
+#include "practice/advice_note.h"
 #include "practice/page_order.h"
 #include "practice/page_pictures.h"
 
@@ -94,7 +95,14 @@ bool Detail::init() {
   touchListener_->onMoved = [this](const engine::Touch& touch) { touchMoved(touch); };
   touchListener_->onEnded = [this](const engine::Touch& touch) { touchEnded(touch); };
   touchListener_->onCancelled = [this](const engine::Touch& touch) {
-    if (touch.id == firstTouch_) firstTouch_ = -1;
+    if (touch.id != firstTouch_) return;
+    firstTouch_ = -1;
+    // A stroke the system took away is written again: what it touched and earned goes.
+    if (isLoadData_) {
+      session_->abandonStroke();
+      session_->tally().forfeitStroke(drawcount_);
+      isLoadData_ = false;
+    }
   };
   engine::Director::instance().events().addTouchListener(touchListener_.get(), this);
 
@@ -160,6 +168,8 @@ void Detail::resetAttempt() {
   goodPoints_ = 0;
   score_ = 0;
   isLoadData_ = false;
+  judgements_.clear();
+  advice_.reset();
 }
 
 void Detail::clearResult() {
@@ -170,7 +180,8 @@ void Detail::clearResult() {
   canvas_->clearObject(CanvasLayer::kArchivePictureTag);
   canvas_->getMissImg()->setVisible(false);
   canvas_->setCanvasLock(true);
-  for (int tag : {kStampTag, kHundredsTag, kTensTag, kOnesTag, kTimeOverTag, kParticlesTag}) clearObject(tag);
+  for (int tag : {kStampTag, kHundredsTag, kTensTag, kOnesTag, kTimeOverTag, kAdviceTag, kParticlesTag})
+    clearObject(tag);
 }
 
 void Detail::load(float) {
@@ -189,6 +200,7 @@ void Detail::load(float) {
   }
   if (selectedArchive_ == 0) selectedArchive_ = 1;
   score_ = session_->storedScore(selectedArchive_);
+  readStoredAdvice(selectedArchive_);
   canvas_->setArchiveNum(selectedArchive_);
   canvas_->loadArchive();
   const ScreenFit& fit = geometry_.fit;
@@ -357,7 +369,7 @@ void Detail::scoreUpdate(engine::Vec2 location, int px, int py) {
       if (drData_[2 * k] == px) session_->markMissed(drawcount_, k + 1);
   }
   if (d > kFarMissRadius * s) canvas_->getMissImg()->setVisible(true);
-  session_->tally().addPoint(d, static_cast<float>(s));
+  session_->tally().addPoint(drawcount_, d, static_cast<float>(s));
 }
 
 void Detail::judge() {
@@ -372,8 +384,10 @@ void Detail::judge() {
     late->setPosition(fit.visibleOrigin.x + fit.visibleSize.width * 80 / 320, fit.visibleCenter.y + s * 140);
     addChild(late, 100, kTimeOverTag);
   }
-  score_ = session_->tally().finalScore(timeOver, goodPoints_);
-  const int attempt = session_->recordAttempt(score_);
+  score_ = judgeStrokesWritten(timeOver);
+  std::vector<StrokeVerdict> verdicts;
+  for (const StrokeJudgement& judgement : judgements_) verdicts.push_back(judgement.verdict);
+  const int attempt = session_->recordAttempt(score_, verdicts);
   canvas_->saveScreenshot(attempt);
   canvas_->setCanvasLock(true);
   canvas_->getGuideMenu()->setVisible(true);
@@ -387,6 +401,59 @@ void Detail::judge() {
   if (grade_ == 1) globalShared::goodCounter += 1;
   if (globalShared::goodCounter == 3)
     scheduleOnce([this](float dt) { showInterAd(dt); }, 3.0f, "showInterAd");
+}
+
+int Detail::judgeStrokesWritten(bool timeOver) {
+  std::vector<WrittenStroke> written;
+  for (std::size_t i = 0; i < session_->strokes().size(); ++i) {
+    const int stroke = static_cast<int>(i);
+    written.push_back({session_->strokes()[i], session_->missed(stroke, 1), session_->missed(stroke, 2)});
+  }
+  judgements_ = judgeStrokes(chardata::centreLines(cumoji()), written);
+  std::vector<StrokeVerdict> verdicts;
+  std::vector<int> writtenAs;
+  int earnedChecks = goodPoints_;
+  for (std::size_t i = 0; i < judgements_.size(); ++i) {
+    verdicts.push_back(judgements_[i].verdict);
+    writtenAs.push_back(judgements_[i].writtenAs);
+    if (earnsPoints(judgements_[i].verdict)) continue;
+    const int stroke = static_cast<int>(i);
+    session_->tally().forfeitStroke(stroke);
+    for (int j = 0; j < extraCount(); ++j)
+      if (session_->checkPassedBy(j) == stroke) --earnedChecks;
+  }
+  advice_ = adviceFor(verdicts, writtenAs);
+  return session_->tally().finalScore(timeOver, earnedChecks, ScoreTally::ceilingFor(verdicts));
+}
+
+void Detail::readStoredAdvice(int attempt) {
+  advice_.reset();
+  const std::string text = session_->storedVerdicts(attempt);
+  // Attempts stored before strokes were judged one by one have nothing to say.
+  if (text.empty()) return;
+  const auto verdicts = parseVerdicts(text, strokeCount());
+  if (!verdicts) {
+    if (!damagedVerdictsLogged_)
+      engine::log(
+          "practice: the stored verdicts of attempt %d of character %d are not %d known words; no advice "
+          "shown",
+          attempt, cumoji(), strokeCount());
+    damagedVerdictsLogged_ = true;
+    return;
+  }
+  advice_ = adviceFor(*verdicts);
+}
+
+void Detail::showAdvice() {
+  clearObject(kAdviceTag);
+  if (!advice_) return;
+  // Above the strip, whose thumbnails' stamps reach up to the paper on squat screens, and above the
+  // miss label where that already hangs on the paper's margin.
+  float floor = archiveView_->boundingBox().maxY();
+  if (engine::Sprite* miss = canvas_->getMissImg(); miss && miss->isVisible())
+    floor = std::max(floor, miss->position().y + miss->contentSize().height * (1 - miss->anchorPoint().y));
+  if (AdviceNote* note = AdviceNote::create(*advice_, cumoji(), geometry_, floor))
+    addChild(note, 90, kAdviceTag);
 }
 
 void Detail::makeStamp(float initialScale, engine::Vec2 position) {
@@ -420,6 +487,7 @@ void Detail::showScore(float) {
     stamp->runAction(engine::MoveTo::create(0.1f, {fit.visibleCenter.x + geometry_.frameSize.width / 2,
                                                    fit.visibleCenter.y + fit.fixRate * kScoreRise}));
   }
+  showAdvice();
   busy_ = false;
   parts_->holding(false);
 }

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "chardata/app_data.h"
 #include "engine/core/input.h"
@@ -15,6 +17,8 @@
 #include "practice/page_layout.h"
 #include "practice/practice_session.h"
 #include "practice/score_tally.h"
+#include "practice/stroke_advice.h"
+#include "practice/stroke_judge.h"
 
 // The practice page: one character per page, written once per attempt. It
 // turns pages, runs the countdown, traces the strokes against the character's
@@ -36,6 +40,7 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   static constexpr int kTensTag = 902;
   static constexpr int kOnesTag = 903;
   static constexpr int kTimeOverTag = 904;
+  static constexpr int kAdviceTag = 905;
   static constexpr int kParticlesTag = 2000;
 
   // Page flow.
@@ -89,6 +94,10 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   bool isBusy() const { return busy_; }
   bool isViewingArchive() const { return viewingArchive_; }
   const ScoreTally& tally() const;
+  // What the judge said of each stroke of the attempt just judged.
+  const std::vector<StrokeJudgement>& judgements() const { return judgements_; }
+  // The advice the page shows once the score is up, if any.
+  const std::optional<StrokeAdvice>& advice() const { return advice_; }
   const PracticeSession& session() const { return *session_; }
   CanvasLayer* canvas() const { return canvas_; }
   DetailParts* parts() const { return parts_; }
@@ -102,6 +111,11 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   void resetAttempt();
   void clearResult();
   void restoreAfterFailure();
+  // Judges every stroke written, takes back what the wrong ones earned and
+  // returns the attempt's score.
+  int judgeStrokesWritten(bool timeOver);
+  void readStoredAdvice(int attempt);
+  void showAdvice();
 
   std::array<int, 4> drData_{};
   PageGeometry geometry_;
@@ -122,6 +136,9 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   int drawcount_ = 0;
   int grade_ = 3;
   int selectedArchive_ = 0;
+  std::vector<StrokeJudgement> judgements_;
+  std::optional<StrokeAdvice> advice_;
+  bool damagedVerdictsLogged_ = false;
 
   engine::Ptr<engine::TouchListener> touchListener_;
   engine::Ptr<engine::KeyListener> keyListener_;

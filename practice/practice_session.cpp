@@ -63,11 +63,16 @@ bool PracticeSession::storedCheckPassed(int attempt, int checkPoint) const {
   return SaveData::loadInt(save_keys::check(player_, character_, checkPoint, attempt)) != 0;
 }
 
+std::string PracticeSession::storedVerdicts(int attempt) const {
+  return SaveData::loadString(save_keys::verdict(player_, character_, attempt));
+}
+
 void PracticeSession::beginAttempt(int strokes, int checkPoints, int checkTotal) {
   clearAttempt(checkTotal);
   strokeCount_ = std::max(0, strokes);
   missed_.assign(static_cast<std::size_t>(2 * strokeCount_), false);
   checkPassed_.assign(static_cast<std::size_t>(std::max(0, checkPoints)), false);
+  checkPassedBy_.assign(checkPassed_.size(), -1);
   engine::StoreBatch batch;
   for (std::size_t j = 0; j < checkPassed_.size(); ++j)
     SaveData::saveInt(save_keys::checkInProgress(player_, character_, static_cast<int>(j)), 0);
@@ -95,11 +100,18 @@ bool PracticeSession::missed(int stroke, int end) const {
 void PracticeSession::markCheckPassed(int checkPoint) {
   if (checkPoint < 0 || static_cast<std::size_t>(checkPoint) >= checkPassed_.size()) return;
   checkPassed_[static_cast<std::size_t>(checkPoint)] = true;
+  if (static_cast<std::size_t>(checkPoint) < checkPassedBy_.size())
+    checkPassedBy_[static_cast<std::size_t>(checkPoint)] = static_cast<int>(strokes_.size()) - 1;
   SaveData::saveInt(save_keys::checkInProgress(player_, character_, checkPoint), 1);
 }
 
 bool PracticeSession::checkPassed(int checkPoint) const {
   return checkPoint >= 0 && flagAt(checkPassed_, static_cast<std::size_t>(checkPoint));
+}
+
+int PracticeSession::checkPassedBy(int checkPoint) const {
+  if (checkPoint < 0 || static_cast<std::size_t>(checkPoint) >= checkPassedBy_.size()) return -1;
+  return checkPassedBy_[static_cast<std::size_t>(checkPoint)];
 }
 
 void PracticeSession::startStroke(engine::Vec2 gridPoint) { strokes_.push_back({gridPoint}); }
@@ -109,21 +121,26 @@ void PracticeSession::addStrokePoint(engine::Vec2 gridPoint) {
   strokes_.back().push_back(gridPoint);
 }
 
+void PracticeSession::abandonStroke() {
+  if (!strokes_.empty()) strokes_.pop_back();
+}
+
 void PracticeSession::setTouchStart(engine::Vec2 location) {
   touchStart_ = location;
   SaveData::saveFloat(save_keys::touchStartX(), location.x);
   SaveData::saveFloat(save_keys::touchStartY(), location.y);
 }
 
-int PracticeSession::recordAttempt(int score) {
+int PracticeSession::recordAttempt(int score, std::span<const StrokeVerdict> verdicts) {
   // The attempt's records land together or not at all.
   engine::StoreBatch batch;
   attemptCount_ += 1;
-  writeAttemptRecords(attemptCount_, score);
+  writeAttemptRecords(attemptCount_, score, verdicts);
   return attemptCount_;
 }
 
-void PracticeSession::writeAttemptRecords(int attempt, int score) const {
+void PracticeSession::writeAttemptRecords(int attempt, int score,
+                                          std::span<const StrokeVerdict> verdicts) const {
   SaveData::saveInt(save_keys::attemptScore(player_, character_, attempt), score);
   SaveData::saveInt(save_keys::attemptCount(player_, character_), attempt);
   const std::string best = save_keys::bestScore(player_, character_);
@@ -135,6 +152,8 @@ void PracticeSession::writeAttemptRecords(int attempt, int score) const {
     const int point = static_cast<int>(j);
     SaveData::saveInt(save_keys::check(player_, character_, point, attempt), checkPassed(point) ? 1 : 0);
   }
+  if (!verdicts.empty())
+    SaveData::saveString(save_keys::verdict(player_, character_, attempt), formatVerdicts(verdicts));
 }
 
 int PracticeSession::storedRetries() const { return SaveData::loadInt(save_keys::retries()); }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/base/geometry.h"
 #include "practice/score_tally.h"
+#include "practice/stroke_verdict.h"
 
 // The practice page's working state, kept in memory: whose records and which
 // character are open, how many attempts are stored, and what the attempt in
@@ -47,6 +50,9 @@ class PracticeSession {
   // and whether it passed that check point.
   bool storedMiss(int attempt, int stroke, int end) const;
   bool storedCheckPassed(int attempt, int checkPoint) const;
+  // What the judge said of each stroke of a stored attempt, as stored: empty
+  // for an attempt stored before strokes were judged one by one.
+  std::string storedVerdicts(int attempt) const;
 
   // A fresh attempt of `strokes` strokes and `checkPoints` check points,
   // `checkTotal` of them judged: touches, tally and flags cleared, and the
@@ -58,9 +64,13 @@ class PracticeSession {
   bool missed(int stroke, int end) const;
   void markCheckPassed(int checkPoint);
   bool checkPassed(int checkPoint) const;
+  // The stroke (0-based) that passed the check point, or -1.
+  int checkPassedBy(int checkPoint) const;
 
   void startStroke(engine::Vec2 gridPoint);
   void addStrokePoint(engine::Vec2 gridPoint);
+  // Forgets the touches of the stroke in progress, which will be written again.
+  void abandonStroke();
   const std::vector<Stroke>& strokes() const { return strokes_; }
 
   ScoreTally& tally() { return tally_; }
@@ -71,9 +81,9 @@ class PracticeSession {
   engine::Vec2 touchStart() const { return touchStart_; }
 
   // Stores the judged attempt as the next attempt number in one transaction:
-  // its score, the count, the best score and its missed and passed points.
-  // Returns the attempt number.
-  int recordAttempt(int score);
+  // its score, the count, the best score, its missed and passed points and
+  // the verdict of each stroke. Returns the attempt number.
+  int recordAttempt(int score, std::span<const StrokeVerdict> verdicts = {});
 
   // How many retries the page has counted towards the next full-screen ad.
   int storedRetries() const;
@@ -83,14 +93,15 @@ class PracticeSession {
 
  private:
   // Everything an attempt stores, inside the attempt's batch.
-  void writeAttemptRecords(int attempt, int score) const;
+  void writeAttemptRecords(int attempt, int score, std::span<const StrokeVerdict> verdicts) const;
 
   int player_;
   int character_;
   int attemptCount_ = 0;
   int strokeCount_ = 0;
-  std::vector<bool> missed_;       // two per stroke: start, end
-  std::vector<bool> checkPassed_;  // one per check point
+  std::vector<bool> missed_;        // two per stroke: start, end
+  std::vector<bool> checkPassed_;   // one per check point
+  std::vector<int> checkPassedBy_;  // one per check point: the stroke, or -1
   std::vector<Stroke> strokes_;
   ScoreTally tally_{0};
   engine::Vec2 touchStart_;

@@ -23,6 +23,11 @@ RecordReset eraseRecords(int player) {
     store.setInteger(key, 0);
     ++done.keysCleared;
   };
+  auto clearText = [&](const std::string& key) {
+    if (!store.contains(key)) return;
+    store.setText(key, "");
+    ++done.keysCleared;
+  };
   {
     engine::StoreBatch batch(store);
     for (int character = 1; character <= kLastCharacterNumber; ++character) {
@@ -39,6 +44,7 @@ RecordReset eraseRecords(int player) {
       const int checkPoints = data->addLength(character - 1);
       for (int attempt = 1; attempt <= attempts; ++attempt) {
         clear(save_keys::attemptScore(player, character, attempt));
+        clearText(save_keys::verdict(player, character, attempt));
         pictures.push_back(attemptPictureName(player, character, attempt));
         for (int stroke = 0; stroke < strokes; ++stroke)
           for (int end = 1; end <= 2; ++end) clear(save_keys::miss(player, character, stroke, end, attempt));

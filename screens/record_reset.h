@@ -13,7 +13,7 @@ struct RecordReset {
 
 // Erases every record of `player` (the stored number: 1 or −130): per
 // character the attempt count, the best score, and for each attempt its score,
-// missed points, reached check points and picture. The keys change in one
+// stroke verdicts, missed points, reached check points and picture. The keys change in one
 // store transaction, so an interrupted reset leaves them whole or erased; the
 // pictures go after it commits. A picture a kill leaves behind belongs to no
 // stored attempt, so nothing shows it, and the next attempt of that number

@@ -27,6 +27,7 @@ TEST(SaveKeysTest, EveryPatternFormatsItsArgumentsAsDecimals) {
       {save_keys::miss(-130, 12, 4, 1, 27), "misspoint-130_12_4_1_27"},
       {save_keys::checkInProgress(1, 51, 0), "ckTmp1_51_0"},
       {save_keys::check(-130, 51, 2, 1000), "ck-130_51_2_1000"},
+      {save_keys::verdict(-130, 100, 12), "verdict-130_100_12"},
       {save_keys::menuVisits(), "inter"},
       {save_keys::retries(), "InterCount"},
       {save_keys::leftByBack(), "back"},

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "chardata/app_data.h"
 #include "engine/base/ref.h"
@@ -123,6 +128,81 @@ TEST_F(StrokeDataTest, CentreLinesStayOnTheInkAlongTheirWholeLength) {
           << number << " stroke " << i + 1 << " leaves the ink at (" << worstAt.x << ", " << worstAt.y << ")";
     }
   }
+}
+
+// How far the model picture's ink runs on beyond a stroke's end (or, `atStart`, before its start), in
+// grid units along the direction the stroke's line has there. Ink much wider across than the stroke's
+// own is another stroke it meets; a stroke that ends running along another one is measured along that
+// one's ink, so a few junctions read longer than their own tail.
+float inkBeyond(const engine::Image& model, const Line& line, bool atStart) {
+  std::vector<engine::Vec2> points(line.begin(), line.end());
+  if (atStart) std::reverse(points.begin(), points.end());
+  const engine::Vec2 tip = points.back();
+  engine::Vec2 back = tip;
+  for (auto at = points.rbegin(); at != points.rend(); ++at) {
+    back = *at;
+    if (at->distance(tip) >= 12) break;
+  }
+  if (back.distance(tip) < 1) return 0;
+  const engine::Vec2 ahead = (tip - back) * (1 / back.distance(tip));
+  const engine::Vec2 across{-ahead.y, ahead.x};
+  const auto onInk = [&](engine::Vec2 p) { return chardata_test::distanceToInk(model, p, 1) <= 0.5f; };
+  // The ink's width across the stroke's direction through p.
+  const auto width = [&](engine::Vec2 p) {
+    float sides = 0;
+    for (float sign : {-1.0f, 1.0f})
+      for (float u = 1; u <= 60 && onInk(p + across * (sign * u)); u += 1) sides += 1;
+    return sides;
+  };
+  const float own = width(tip - ahead * 8);
+  float reach = 0;
+  for (float t = 1; t <= 120; t += 1) {
+    const engine::Vec2 p = tip + ahead * t;
+    if (!onInk(p) || width(p) > 1.6f * own + 4) break;
+    reach = t;
+  }
+  return reach;
+}
+
+// The game counts a start or an end as missed 60 units off (29.4 design points at 0.49 a unit).
+constexpr float kMissUnits = 60;
+
+struct Tip {
+  int number, stroke;  // stroke 1-based
+  bool atStart;
+  bool operator<(const Tip& o) const {
+    return std::tie(number, stroke, atStart) < std::tie(o.number, o.stroke, o.atStart);
+  }
+};
+
+// Where a stroke ends on another one and its line turns along it there, the measure runs on along the
+// other stroke's ink. These points were looked at on their pictures: each ends where its own ink ends.
+const std::set<Tip> kEndsOnAnotherStroke = {
+    {103, 1, false}, {104, 2, true}, {104, 2, false}, {109, 3, true}, {145, 2, false}, {148, 3, true},
+};
+
+// A child who traces the model's ink to its very end must not be counted as missing its start or end.
+TEST_F(StrokeDataTest, TheInkRunsNoFurtherBeyondAStartOrEndThanAMiss) {
+  int beyondTwenty = 0;
+  for (int number : chardata_test::characterNumbers()) {
+    const engine::Image model = chardata_test::modelPicture(number);
+    const auto& lines = chardata_test::centreLines().at(number);
+    for (size_t i = 0; i < lines.size(); ++i)
+      for (bool atStart : {true, false}) {
+        const float reach = inkBeyond(model, lines[i], atStart);
+        beyondTwenty += reach > 20;
+        if (std::getenv("TENARAI_INK_REPORT") && reach > 20)
+          std::printf("%d %zu %s %.0f\n", number, i + 1, atStart ? "start" : "end", reach);
+        const Tip tip{number, static_cast<int>(i) + 1, atStart};
+        const std::string where =
+            std::to_string(number) + " stroke " + std::to_string(i + 1) + (atStart ? " start" : " end");
+        if (kEndsOnAnotherStroke.count(tip))
+          EXPECT_GT(reach, kMissUnits) << where << " now runs on " << reach << ": take it off the list";
+        else
+          EXPECT_LE(reach, kMissUnits) << where << ": the ink runs on " << reach << " units";
+      }
+  }
+  std::printf("starts and ends whose ink runs on more than 20 units: %d\n", beyondTwenty);
 }
 
 }  // namespace

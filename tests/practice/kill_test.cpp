@@ -68,6 +68,7 @@ void expectWholeAttempts(const engine::KeyValueStore& store, std::string& failur
         failure += key + (expected ? " missing; " : " stored beyond the last attempt; ");
     };
     check(keys::attemptScore(kPlayer, kCharacter, attempt));
+    check(keys::verdict(kPlayer, kCharacter, attempt));
     for (int i = 0; i < strokes; ++i)
       for (int end = 1; end <= 2; ++end) check(keys::miss(kPlayer, kCharacter, i, end, attempt));
     for (int j = 0; j < extras; ++j) check(keys::check(kPlayer, kCharacter, j, attempt));

@@ -8,6 +8,7 @@
 #include "app/global_shared.h"
 #include "app/save_data.h"
 #include "app/save_keys.h"
+#include "chardata/centre_tables.h"
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
@@ -39,6 +40,13 @@ engine::Vec2 startOf(const Detail& page, int stroke) {
 engine::Vec2 endOf(const Detail& page, int stroke) {
   const auto data = AppData::create()->loadPoint(page.cumoji(), stroke);
   return page.geometry().gridPoint(data[2], data[3]);
+}
+// The points of a stroke's centre line on the page, moved by `aside` design points.
+std::vector<engine::Vec2> alongLine(const Detail& page, int stroke, engine::Vec2 aside = {0, 0}) {
+  std::vector<engine::Vec2> points;
+  for (const chardata::LinePoint& p : chardata::centreLines(page.cumoji())[stroke])
+    points.push_back(page.geometry().gridPoint(p.x, p.y) + aside);
+  return points;
 }
 
 using PageFlowTest = PracticeTest;
@@ -217,8 +225,25 @@ TEST_F(TracingTest, ATapIsAWholeStrokeJudgedWhereItLands) {
   EXPECT_EQ(stored(keys::miss(1, kHiraganaKu, 0, 1, 1)), 0);
   EXPECT_EQ(stored(keys::miss(1, kHiraganaKu, 0, 2, 1)), 1);
   EXPECT_EQ(stored(keys::check(1, kHiraganaKu, 0, 1)), 0);
-  const double endFraction = std::max(0.0, 1 - start.distance(end) / 71.5);
-  EXPECT_EQ(detail()->score(), static_cast<int>((1 + endFraction) * 100 / 3));
+  // A dot follows none of the stroke's line: its start earns nothing either.
+  EXPECT_GT(start.distance(end), 0);
+  EXPECT_EQ(SaveData::loadString(keys::verdict(1, kHiraganaKu, 1)), "path");
+  EXPECT_EQ(detail()->score(), 0);
+}
+
+// A stroke the system cancels part-way is written again from its start: it is judged and scored once.
+TEST_F(TracingTest, ACancelledStrokeIsWrittenAgainAndCountsOnce) {
+  open(kStandard.width, kStandard.height, kHiraganaKu);
+  untilWriting();
+  std::vector<engine::Vec2> line = alongLine(*detail(), 0);
+  down(line.front());
+  for (std::size_t k = 1; k < line.size() / 2; ++k) move(line[k]);
+  engine::Director::instance().touchCancelled(0, pixel(line[line.size() / 2]));
+  EXPECT_EQ(detail()->drawcount(), 0);
+  line.push_back({line.back().x + 20, line.back().y});  // lifted 20 points past the end
+  stroke(line);
+  EXPECT_EQ(SaveData::loadString(keys::verdict(1, kHiraganaKu, 1)), "ok");
+  EXPECT_EQ(detail()->score(), 90);  // (1 + 0.72 + 1) / 3 of a hundred, the start counted once
 }
 
 TEST_F(TracingTest, AnExtraPointIsTickedOnceHoweverOftenItIsPassed) {
@@ -226,14 +251,20 @@ TEST_F(TracingTest, AnExtraPointIsTickedOnceHoweverOftenItIsPassed) {
   untilWriting();
   const engine::Vec2 extra = AppData::create()->loadAddPoint(kHiraganaKu, 0);
   const engine::Vec2 onExtra = grid(extra.x, extra.y);
-  const engine::Vec2 start = startOf(*detail(), 0), end = endOf(*detail(), 0);
-  down(start);
+  // Along the stroke's line, and back and forth over the extra point on the way.
+  const std::vector<engine::Vec2> line = alongLine(*detail(), 0);
+  const auto nearest = std::min_element(line.begin(), line.end(), [&](engine::Vec2 a, engine::Vec2 b) {
+    return a.distance(onExtra) < b.distance(onExtra);
+  });
+  down(line.front());
+  for (auto at = line.begin() + 1; at <= nearest; ++at) move(*at);
   move(onExtra);
-  move({onExtra.x + 60, onExtra.y});
+  move({onExtra.x + 10, onExtra.y});
   move(onExtra);
   EXPECT_EQ(detail()->goodPoints(), 1);
   EXPECT_EQ(stored(keys::checkInProgress(1, kHiraganaKu, 0)), 1);
-  up(end);
+  for (auto at = nearest + 1; at != line.end(); ++at) move(*at);
+  up(line.back());
   EXPECT_EQ(stored(keys::check(1, kHiraganaKu, 0, 1)), 1);
   EXPECT_EQ(detail()->score(), 100);
 }
@@ -395,20 +426,21 @@ TEST_F(JudgementTest, TimeOverShowsItsPictureAndCostsTenPoints) {
   untilWriting();
   advance(5.1);
   EXPECT_EQ(detail()->timeLeft(), 0);
-  stroke({startOf(*detail(), 0), endOf(*detail(), 0)});
+  stroke(alongLine(*detail(), 0));
   EXPECT_NE(detail()->childByTag(Detail::kTimeOverTag), nullptr);
-  EXPECT_EQ(detail()->score(), detail()->tally().finalScore(false, 0) - 10);
-  EXPECT_EQ(detail()->score(), 56);  // two exact hits of three points, less 10
+  EXPECT_EQ(detail()->score(), detail()->tally().finalScore(false, 1) - 10);
+  EXPECT_EQ(detail()->score(), 90);  // three exact hits of three points, less 10
 }
 
 TEST_F(JudgementTest, BestScoreIsRewrittenOnlyByAGreaterScore) {
-  const std::pair<int, int> cases[] = {{0, 66}, {65, 66}, {66, 66}, {67, 67}, {100, 100}};
+  // The stroke written 20 points aside: start and end earn 72 % each, the extra point all of its share.
+  const std::pair<int, int> cases[] = {{0, 81}, {80, 81}, {81, 81}, {82, 82}, {100, 100}};
   for (const auto& [before, after] : cases) {
     open(kStandard.width, kStandard.height, kHiraganaKu, 1,
          [before] { SaveData::saveInt(keys::bestScore(1, kHiraganaKu), before); });
     untilWriting();
-    stroke({startOf(*detail(), 0), endOf(*detail(), 0)});
-    ASSERT_EQ(detail()->score(), 66);
+    stroke(alongLine(*detail(), 0, {20, 0}));
+    ASSERT_EQ(detail()->score(), 81);
     EXPECT_EQ(stored(keys::bestScore(1, kHiraganaKu)), after) << before;
   }
 }
@@ -416,20 +448,19 @@ TEST_F(JudgementTest, BestScoreIsRewrittenOnlyByAGreaterScore) {
 TEST_F(JudgementTest, TheThirdGradeOneResultSchedulesAnInterstitialUntilAFourth) {
   open(kStandard.width, kStandard.height, kHiraganaKu);
   globalShared::goodCounter = 2;
-  const engine::Vec2 extraPoint = AppData::create()->loadAddPoint(kHiraganaKu, 0);
   struct Case {
-    float endOff;  // design points between the lift and the stroke's end
+    float aside;  // design points the whole stroke is written to the right of its line
     int grade, counter;
     bool interstitial;
   };
-  const Case cases[] = {{0, 1, 3, true}, {45, 2, 3, true}, {0, 1, 4, false}, {45, 2, 4, false}};
+  const Case cases[] = {{0, 1, 3, true}, {20, 2, 3, true}, {0, 1, 4, false}, {20, 2, 4, false}};
   for (const Case& c : cases) {
     untilWriting();
-    const engine::Vec2 end = endOf(*detail(), 0);
-    stroke({startOf(*detail(), 0), grid(extraPoint.x, extraPoint.y), end, {end.x + c.endOff, end.y}});
+    stroke(alongLine(*detail(), 0, {c.aside, 0}));
+    ASSERT_EQ(detail()->goodPoints(), 1);
     EXPECT_EQ(detail()->grade(), c.grade);
     EXPECT_EQ(globalShared::goodCounter, c.counter);
-    EXPECT_EQ(detail()->isScheduled("showInterAd"), c.interstitial) << c.endOff;
+    EXPECT_EQ(detail()->isScheduled("showInterAd"), c.interstitial) << c.aside;
     hostCalls.clear();
     advance(3.05);
     EXPECT_EQ(hostCalls.size(), c.interstitial ? 1u : 0u);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -12,7 +13,7 @@ TEST(ScoreTallyTest, ExactHitsOnEveryPointGiveAFullHundred) {
   for (int checkTotal = 1; checkTotal <= 60; ++checkTotal) {
     for (int extras = 0; extras <= checkTotal / 3; ++extras) {
       ScoreTally tally(checkTotal);
-      for (int k = 0; k < checkTotal - extras; ++k) tally.addPoint(0, 1);
+      for (int k = 0; k < checkTotal - extras; ++k) tally.addPoint(k / 2, 0, 1);
       EXPECT_EQ(tally.finalScore(false, extras), 100) << checkTotal << " points, " << extras << " extra";
     }
   }
@@ -41,14 +42,14 @@ TEST(ScoreTallyTest, RewardFallsLinearlyToTheRadiusAndScalesWithTheScreen) {
 TEST(ScoreTallyTest, PointsOffTheMarkAreSummedAndTruncatedOnce) {
   // One stroke, start and end 20 points off: 2 × 50 × (1 − 20/71.5) = 72.03.
   ScoreTally oneStroke(2);
-  oneStroke.addPoint(20, 1);
-  oneStroke.addPoint(20, 1);
+  oneStroke.addPoint(0, 20, 1);
+  oneStroke.addPoint(0, 20, 1);
   EXPECT_EQ(oneStroke.finalScore(false, 0), 72);
   // With an extra point passed: (2 × (1 − 20/71.5) + 1) × 100/3 = 81.35, where truncating the
   // integer point value and every running sum gave 23 + 23 + 33 = 79.
   ScoreTally withExtra(3);
-  withExtra.addPoint(20, 1);
-  withExtra.addPoint(20, 1);
+  withExtra.addPoint(0, 20, 1);
+  withExtra.addPoint(0, 20, 1);
   EXPECT_EQ(withExtra.finalScore(false, 1), 81);
 }
 
@@ -67,11 +68,46 @@ TEST(ScoreTallyTest, TimeOverCostsTenAndTheScoreStaysWithinZeroAndAHundred) {
   };
   for (const Case& c : cases) {
     ScoreTally tally(c.checkTotal);
-    for (int k = 0; k < c.hits; ++k) tally.addPoint(0, 1);
+    for (int k = 0; k < c.hits; ++k) tally.addPoint(k / 2, 0, 1);
     EXPECT_EQ(tally.finalScore(c.timeOver, c.goodPoints), c.expected)
         << c.checkTotal << " points, " << c.hits << " hits, time over " << c.timeOver;
   }
   EXPECT_EQ(ScoreTally(0).pointValue(), 0);
+}
+
+// A stroke in a wrong order or direction keeps the attempt below grade 2, one off its line below grade 1;
+// the mildest verdicts cost nothing beyond what their points already lost.
+TEST(ScoreTallyTest, VerdictsCapTheScore) {
+  using V = StrokeVerdict;
+  struct Case {
+    std::vector<V> verdicts;
+    int ceiling;
+  };
+  const Case cases[] = {
+      {{V::Ok, V::Ok}, 100},         {{V::Start, V::End}, 100},  {{V::Ok, V::Path}, 84},
+      {{V::Path, V::Backwards}, 64}, {{V::Order, V::Order}, 64}, {{}, 100},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScoreTally::ceilingFor(c.verdicts), c.ceiling) << formatVerdicts(c.verdicts);
+    ScoreTally tally(4);
+    for (int k = 0; k < 4; ++k) tally.addPoint(k / 2, 0, 1);
+    EXPECT_EQ(tally.finalScore(false, 0, ScoreTally::ceilingFor(c.verdicts)), c.ceiling)
+        << formatVerdicts(c.verdicts);
+  }
+}
+
+TEST(ScoreTallyTest, AForfeitedStrokeGivesBackItsStartAndEndOnly) {
+  ScoreTally tally(5);  // two strokes and an extra point
+  tally.addPoint(0, 0, 1);
+  tally.addPoint(0, 0, 1);
+  tally.addPoint(1, 20, 1);
+  tally.addPoint(1, 0, 1);
+  EXPECT_EQ(tally.finalScore(false, 1), 94);  // 20 + 20 + 14.4 + 20 + 20, truncated once
+  tally.forfeitStroke(1);
+  EXPECT_EQ(tally.finalScore(false, 1), 60);
+  tally.forfeitStroke(7);  // a stroke that earned nothing
+  EXPECT_EQ(tally.finalScore(false, 1), 60);
+  EXPECT_NEAR(tally.fractions(), 2, 1e-9);
 }
 
 TEST(ScoreTallyTest, GradeEdges) {

@@ -47,6 +47,9 @@ class SettingTest : public ScreenTest {
     put(save_keys::bestScore(player, character), 90);
     for (int attempt = 1; attempt <= attempts; ++attempt) {
       put(save_keys::attemptScore(player, character, attempt), 60 + attempt);
+      const std::string verdict = save_keys::verdict(player, character, attempt);
+      SaveData::saveString(verdict, "ok backwards");
+      verdictKeys_[player].push_back(verdict);
       for (int stroke = 0; stroke < data->charaLength(character - 1); ++stroke)
         for (int end = 1; end <= 2; ++end) put(save_keys::miss(player, character, stroke, end, attempt), 1);
       for (int point = 0; point < data->addLength(character - 1); ++point)
@@ -59,6 +62,8 @@ class SettingTest : public ScreenTest {
     return "paper" + std::to_string(player) + "_" + std::to_string(character) + "_" +
            std::to_string(attempt) + ".png";
   }
+  // Per player, the stroke verdicts seed() stored, one text per attempt.
+  std::map<int, std::vector<std::string>> verdictKeys_;
   bool pictureExists(int player, int character, int attempt) const {
     return std::filesystem::exists(data_.path() / picture(player, character, attempt));
   }
@@ -91,6 +96,9 @@ TEST_F(SettingTest, ResettingPlayer2ErasesMinus130AndLeavesEveryOtherKey) {
   for (const auto* keys : {&second, &secondKana})
     for (const auto& key : *keys) EXPECT_EQ(SaveData::loadInt(key), 0) << key;
   for (const auto& [key, value] : untouched) EXPECT_EQ(SaveData::loadInt(key), value) << key;
+  for (const auto& key : verdictKeys_[-130]) EXPECT_EQ(SaveData::loadString(key), "") << key;
+  for (int player : {1, 2})
+    for (const auto& key : verdictKeys_[player]) EXPECT_EQ(SaveData::loadString(key), "ok backwards") << key;
   for (int attempt = 1; attempt <= 3; ++attempt) EXPECT_FALSE(pictureExists(-130, 12, attempt));
   EXPECT_FALSE(pictureExists(-130, 140, 1));
   EXPECT_TRUE(pictureExists(1, 12, 1) && pictureExists(1, 12, 2) && pictureExists(2, 12, 1));
@@ -100,7 +108,7 @@ TEST_F(SettingTest, ResettingPlayer2ErasesMinus130AndLeavesEveryOtherKey) {
   // The next attempt at the character is attempt 1 again.
   EXPECT_EQ(SaveData::loadInt(save_keys::attemptCount(-130, 12)) + 1, 1);
   EXPECT_EQ(settings->lastReset().charactersErased, 2);
-  EXPECT_EQ(settings->lastReset().keysCleared, second.size() + secondKana.size());
+  EXPECT_EQ(settings->lastReset().keysCleared, second.size() + secondKana.size() + verdictKeys_[-130].size());
   EXPECT_EQ(settings->lastReset().picturesDeleted, 4u);
 }
 

@@ -99,6 +99,21 @@ def incollect():
     c.save("incollect.png")
 
 
+def advice_ring():
+    """The ring the judgement's advice draws round a stroke's number disc and round the place on the
+    paper it speaks of; indigo like the missed-point mark, since a red ring would say "correct"."""
+    size = 22 * PX
+    c = Canvas(size, size)
+    yy, xx = np.mgrid[0:size, 0:size]
+    d = np.sqrt((xx + 0.5 - size / 2) ** 2 + (yy + 0.5 - size / 2) ** 2)
+    middle, half = size / 2 - 2.5 * PX, 1.2 * PX
+    ring = np.clip(half + 0.5 - np.abs(d - middle), 0, 1).astype(np.float32)
+    rim = np.clip(blur(ring, 1.2) * 5, 0, 1)
+    c.fill(rim, SHEET)
+    c.fill(ring, AI, 0.95)
+    c.save("advice_ring.png")
+
+
 def miss():
     """A slim tag hanging under the paper when a stroke starts or ends off its place; slim, so the
     scores of the newest attempts in the strip below stay readable."""
@@ -148,6 +163,7 @@ def generate():
     frame()
     black()
     incollect()
+    advice_ring()
     miss()
     time_over()
     square()

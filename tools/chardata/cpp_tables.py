@@ -44,3 +44,58 @@ def guide_numbers_txt(discs, radius):
     for number in sorted(discs):
         lines.append(f"number {number} " + " ".join(f"{x:.1f},{y:.1f}" for x, y in discs[number]))
     return "\n".join(lines) + "\n"
+
+
+# Centre lines are thinned before they are compiled in: a point that stays within this many box units
+# of the line through its neighbours adds nothing the judge of a stroke's path could see.
+CENTRE_TOLERANCE = 0.75
+
+
+def _thinned(line, tolerance=CENTRE_TOLERANCE):
+    """Ramer-Douglas-Peucker: keeps the first and last point and every point that bends the line."""
+    if len(line) <= 2:
+        return list(line)
+    (ax, ay), (bx, by) = line[0], line[-1]
+    dx, dy = bx - ax, by - ay
+    length = (dx * dx + dy * dy) ** 0.5
+    worst, far = -1.0, 0
+    for index in range(1, len(line) - 1):
+        px, py = line[index]
+        if length == 0:
+            distance = ((px - ax) ** 2 + (py - ay) ** 2) ** 0.5
+        else:
+            distance = abs(dx * (ay - py) - dy * (ax - px)) / length
+        if distance > worst:
+            worst, far = distance, index
+    if worst <= tolerance:
+        return [line[0], line[-1]]
+    return _thinned(line[:far + 1], tolerance)[:-1] + _thinned(line[far:], tolerance)
+
+
+def centre_tables_cpp(sources, centre_lines, discs):
+    lines = [HEADER, '#include "chardata/centre_tables.h"', "", "namespace chardata {", "", "namespace {", ""]
+    for number, source in sorted(sources.items()):
+        lines.append(f"// {number} {source.char}")
+        centres = ", ".join("{%.1ff, %.1ff}" % tuple(p) for p in discs[number])
+        lines.append(f"constexpr LinePoint kDiscs{number}[] = {{{centres}}};")
+        names = []
+        for index, stroke in enumerate(centre_lines[number]):
+            name = f"kLine{number}_{index + 1}"
+            points = ", ".join("{%.1ff, %.1ff}" % (x, y) for x, y in _thinned([tuple(p) for p in stroke]))
+            lines.append(f"constexpr LinePoint {name}[] = {{{points}}};")
+            names.append(name)
+        lines.append(f"constexpr CentreLine kLines{number}[] = {{{', '.join(names)}}};")
+    lines.append("")
+    lines.append("}  // namespace")
+    for table, name in (("kCentreLines", "kLines"), ("kGuideDiscs", "kDiscs")):
+        kind = "CentreLine" if table == "kCentreLines" else "LinePoint"
+        lines += ["", f"const std::span<const {kind}> {table}[kLastNumber + 1] = {{", "    {},  // no number 0"]
+        for number in range(1, 151):
+            source = sources.get(number)
+            if source is None:
+                lines.append(f"    {{}},  // {number}: no character")
+            else:
+                lines.append(f"    {name}{number},  // {number} {source.char}")
+        lines.append("};")
+    lines += ["", "}  // namespace chardata", ""]
+    return "\n".join(lines)

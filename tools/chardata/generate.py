@@ -1,6 +1,7 @@
 """Regenerates everything derived from chardata/sources:
 
     chardata/stroke_tables.cpp            the tables compiled into AppData
+    chardata/centre_tables.cpp            the centre lines and number discs compiled in, for the judge
     chardata/centre_lines.txt             resolved centre lines, read by the tests
     chardata/guide_numbers.txt            where each guide's number discs stand, read by the tests
     assets/images/character/ca%d_l.png    model on the paper
@@ -137,10 +138,12 @@ def main():
         print(f"{number} {src.char}")
     tables = CHARDATA / "stroke_tables.cpp"
     tables.write_text(cpp_tables.stroke_tables_cpp(sources), encoding="utf-8")
+    centres = CHARDATA / "centre_tables.cpp"
+    centres.write_text(cpp_tables.centre_tables_cpp(sources, lines, discs), encoding="utf-8")
     if shutil.which("clang-format"):
-        subprocess.run(["clang-format", "-i", str(tables)], cwd=ROOT, check=True)
+        subprocess.run(["clang-format", "-i", str(tables), str(centres)], cwd=ROOT, check=True)
     else:
-        print("generate: clang-format not found; stroke_tables.cpp left unformatted")
+        print("generate: clang-format not found; stroke_tables.cpp and centre_tables.cpp left unformatted")
     (CHARDATA / "centre_lines.txt").write_text(cpp_tables.centre_lines_txt(sources, lines), encoding="utf-8")
     disc_radius = render.GUIDE_DISC_RADIUS / render.PIXELS_PER_UNIT
     (CHARDATA / "guide_numbers.txt").write_text(cpp_tables.guide_numbers_txt(discs, disc_radius), encoding="utf-8")
