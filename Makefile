@@ -39,10 +39,10 @@ sanitize: deps
 	  ctest --test-dir build-asan --output-on-failure --timeout 900 -j$$(nproc)
 
 # The save and load tests (picture writes, render-target saves, the store, the
-# saved data) under the thread sanitizer. The store's kill-and-check test is left
-# out: it forks and kills processes, and under the sanitizer its children start
-# too slowly for its random kill times.
-TSAN_TESTS = engine_file_write_tests engine_render_target_tests store_tests app_services_tests
+# saved data) and the drawing threads' pool under the thread sanitizer. The
+# store's kill-and-check test is left out: it forks and kills processes, and
+# under the sanitizer its children start too slowly for its random kill times.
+TSAN_TESTS = engine_file_write_tests engine_render_target_tests store_tests app_services_tests engine_core_tests
 tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
@@ -50,7 +50,7 @@ tsan: deps
 	cmake --build build-tsan --target $(TSAN_TESTS)
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 	  ctest --test-dir build-tsan --output-on-failure --timeout 900 -j$$(nproc) \
-	  -R '^(PngCodec|AtomicWrite|PendingWrites|LogTest|RenderTarget|KeyValueStore|Damaged|Kinds|SaveData)'
+	  -R '^(PngCodec|AtomicWrite|PendingWrites|LogTest|RenderTarget|KeyValueStore|Damaged|Kinds|SaveData|BandPool|KeptCopies|RasteriserThreads)'
 
 # A fade half-way in a window scaled to a small virtual desktop, grabbed as a picture.
 desktop-check: build

@@ -15,9 +15,11 @@ namespace {
 
 // Ink is decoded for thumbnails up to this many slots outside the window, and
 // freed beyond the larger distance, so that a small scroll neither waits for
-// pictures nor drops and reloads them.
+// pictures nor drops and reloads them. Thumbnails are made up to the larger
+// distance and let go a slot beyond it.
 constexpr float kPrefetchSlots = 1;
 constexpr float kKeepSlots = 3;
+constexpr float kLetGoSlots = kKeepSlots + 1;
 
 float pixelsPerPoint() {
   const engine::View* view = engine::Director::instance().view();
@@ -89,26 +91,67 @@ ArchiveScrollLayer::Range ArchiveScrollLayer::storedAttempts() const {
 
 void ArchiveScrollLayer::load() {
   const Range range = storedAttempts();
-  for (int attempt = range.first; attempt <= range.last; ++attempt)
-    addThumbnail(attempt, range.last - attempt);
+  for (int attempt = range.first; attempt <= range.last; ++attempt) attempts_.push_back(attempt);
+  buildNearWindow();
 }
 
 void ArchiveScrollLayer::makeArchive(int attempt) {
-  for (engine::Node* child : children()) child->setPosition(child->position() + engine::Vec2{slotWidth(), 0});
-  addThumbnail(attempt, 0);
+  for (const auto& [index, thumbnail] : built_)
+    thumbnail->setPosition(thumbnail->position() + engine::Vec2{slotWidth(), 0});
+  attempts_.push_back(attempt);
+  buildNearWindow();
 }
 
-void ArchiveScrollLayer::addThumbnail(int attempt, int slot) {
+float ArchiveScrollLayer::slotX(int index) const {
+  return 35 * geometry_.fixRate() +
+         slotWidth() * static_cast<float>(static_cast<int>(attempts_.size()) - 1 - index);
+}
+
+float ArchiveScrollLayer::outsideWindow(int index, const engine::Rect& shown) const {
+  const float x = slotX(index), half = slotWidth() / 2;
+  return std::max({0.0f, shown.minX() - (x + half), (x - half) - shown.maxX()});
+}
+
+void ArchiveScrollLayer::buildNearWindow() {
+  const engine::Rect shown = window();
+  for (auto it = built_.begin(); it != built_.end();) {
+    ArchiveLayer* thumbnail = it->second;
+    // A thumbnail whose ink is on its way is let go once the ink lands, so no frame waits for the worker.
+    if (outsideWindow(it->first, shown) > kLetGoSlots * slotWidth() && !thumbnail->inkLoading()) {
+      removeChild(thumbnail, true);
+      it = built_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  const int count = static_cast<int>(attempts_.size());
+  if (count == 0) return;
+  // Slots run right to left with the index; those within reach form one run of indices.
+  const float reach = kKeepSlots * slotWidth(), left = 35 * geometry_.fixRate() - slotWidth() / 2;
+  const float nearest = static_cast<float>(count - 1) - (shown.maxX() + reach - left) / slotWidth();
+  const float farthest =
+      static_cast<float>(count - 1) - (shown.minX() - reach - left - slotWidth()) / slotWidth();
+  const auto clamped = [count](float index) {
+    return static_cast<int>(std::clamp(index, -1.0f, static_cast<float>(count)));
+  };
+  const int from = std::max(0, clamped(std::floor(nearest)));
+  const int to = std::min(count - 1, clamped(std::ceil(farthest)));
+  for (int index = from; index <= to; ++index)
+    if (!built_.contains(index) && outsideWindow(index, shown) <= reach) addThumbnail(index);
+}
+
+void ArchiveScrollLayer::addThumbnail(int index) {
   ArchiveLayer* thumbnail = ArchiveLayer::create(session_, geometry_);
   if (!thumbnail) return;
+  const int attempt = attempts_[static_cast<std::size_t>(index)];
   thumbnail->setAnchorPoint({0, 0});
-  thumbnail->setPosition(35 * geometry_.fixRate() + slotWidth() * static_cast<float>(slot),
-                         35 * geometry_.fixRate());
+  thumbnail->setPosition(slotX(index), 35 * geometry_.fixRate());
   thumbnail->make(attempt);
   // A damaged count can bring attempt numbers near the int limit, where no tag is left.
   const int tag = attempt <= std::numeric_limits<int>::max() - kTagBase ? kTagBase + attempt : kNoTag;
-  addChild(thumbnail, 0, tag);
-  ++thumbnailCount_;
+  // Neighbours overlap a little: the newer is drawn over the older wherever they were made.
+  addChild(thumbnail, index, tag);
+  built_.emplace(index, thumbnail);
 }
 
 float ArchiveScrollLayer::drawnHeight() const {
@@ -138,18 +181,14 @@ bool ArchiveScrollLayer::windowContains(engine::Vec2 world) const {
 }
 
 void ArchiveScrollLayer::update(float) {
+  buildNearWindow();
   const engine::Rect shown = window();
-  const float half = slotWidth() / 2;
   ArchiveLayer* next = nullptr;
   float nextDistance = kPrefetchSlots * slotWidth();
-  for (engine::Node* child : children()) {
-    auto* thumbnail = dynamic_cast<ArchiveLayer*>(child);
-    if (!thumbnail) continue;
+  for (const auto& [index, thumbnail] : built_) {
     // Ink started a few frames ago lands now; one picture is started a frame.
     if (thumbnail->inkLoading()) thumbnail->showInk(pixelsPerPoint());
-    const float x = thumbnail->position().x;
-    // How far the slot lies outside the window; 0 when any of it is inside.
-    const float outside = std::max({0.0f, shown.minX() - (x + half), (x - half) - shown.maxX()});
+    const float outside = outsideWindow(index, shown);
     if (outside > kKeepSlots * slotWidth()) {
       thumbnail->dropInk();
       continue;
@@ -167,9 +206,7 @@ int ArchiveScrollLayer::attemptAt(engine::Vec2 world) const {
   if (!windowContains(world)) return 0;
   int found = 0;
   float nearest = std::numeric_limits<float>::max();
-  for (const engine::Node* child : children()) {
-    const auto* thumbnail = dynamic_cast<const ArchiveLayer*>(child);
-    if (!thumbnail) continue;
+  for (const auto& [index, thumbnail] : built_) {
     const engine::Vec2 local = thumbnail->convertToNodeSpace(world);
     // Neighbouring thumbnails overlap a little; the one whose centre is nearer wins.
     if (drawnBounds(*thumbnail).contains(local) && std::abs(local.x) < nearest) {
@@ -181,7 +218,7 @@ int ArchiveScrollLayer::attemptAt(engine::Vec2 world) const {
 }
 
 bool ArchiveScrollLayer::touchBegan(const engine::Touch& touch) {
-  return onTap_ && thumbnailCount_ > 0 && windowContains(touch.location);
+  return onTap_ && !attempts_.empty() && windowContains(touch.location);
 }
 
 void ArchiveScrollLayer::touchEnded(const engine::Touch& touch) {

@@ -11,6 +11,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/image.h"
 #include "engine/render/pending_writes.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "practice/page_layout.h"
 
@@ -45,6 +46,8 @@ bool CanvasLayer::init(std::shared_ptr<const PracticeSession> session, const Pag
   addChild(frame, 1);
 
   addInkTarget();
+  picture_ = engine::RenderTarget::create(geometry_.pictureSize());
+  if (picture_) picture_->prepareSaveMemory();
 
   engine::Sprite* miss = engine::Sprite::create("miss.png");
   miss->setAnchorPoint({0.5f, 1.0f});
@@ -97,6 +100,10 @@ void CanvasLayer::load() {
   const int character = session_->character();
   modelImg_->setTexture(numbered("character/ca%d_l.png", character));
   guideImg_->setTexture(numbered("guide/guide_ca%d.png", character));
+  // Both first show in the frame after a judgement, which has enough to do.
+  if (engine::Renderer* renderer = engine::Director::instance().renderer())
+    for (const engine::Sprite* shownAfterJudging : {modelImg_, guideImg_})
+      if (shownAfterJudging->texture()) renderer->prepare(*shownAfterJudging->texture());
   thumbImg_->setTexture(numbered("character/ca%d.png", character));
   const float side = thumbImg_->contentSize().width;
   thumbImg_->setScale(side > 0 ? thumbSide_ / side : 0);
@@ -214,10 +221,8 @@ void CanvasLayer::clearObject(int tag) {
 }
 
 void CanvasLayer::saveScreenshot(int attempt) {
-  if (!inkTarget_) return;
-  const engine::Size size = geometry_.pictureSize();
-  engine::RenderTarget* picture = engine::RenderTarget::create(size);
-  if (!picture) return;
+  if (!inkTarget_ || !picture_) return;
+  engine::RenderTarget* picture = picture_.get();
   picture->clear({255, 255, 255, 0});
   // The ink target holds its picture bottom row first; drawn unflipped it lands
   // upside down, which is how attempt pictures are stored. Centred, so the

@@ -98,6 +98,9 @@ class CanvasLayer : public engine::Layer {
   engine::Sprite* thumbImg_ = nullptr;
   float thumbSide_ = 0;
   engine::RenderTarget* inkTarget_ = nullptr;
+  // The attempt picture is drawn here, made with the page and kept from attempt
+  // to attempt, so that judging makes no megabyte target of its own.
+  engine::Ptr<engine::RenderTarget> picture_;
   engine::Sprite* guideImg_ = nullptr;
   engine::Ptr<AppData> appData_;
   PageGeometry geometry_;

@@ -16,11 +16,13 @@
 #include "engine/fx/particle_emitter.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
+#include "engine/render/image_cache.h"
 #include "engine/sprite/animate.h"
 #include "engine/sprite/sprite.h"
 #include "engine/store/key_value_store.h"
 #include "practice/advice_note.h"
 #include "practice/page_order.h"
+#include "practice/page_pictures.h"
 
 namespace {
 
@@ -81,6 +83,10 @@ engine::Scene* Detail::createScene() {
 
 bool Detail::init() {
   if (!Layer::init()) return false;
+  session_ = PracticeSession::fromStore();
+  // Read together on a few threads before the page's parts ask for them one by one.
+  engine::ImageCache::instance().preload(
+      pagePictures(session_->character(), session_->storedAttemptCount() > 0));
   geometry_ = PageGeometry::current();
   layout_ = PageLayout::of(geometry_);
   // Laid out as on a 3:4 screen where the screen is squarer, and shown smaller about the centre.
@@ -88,7 +94,6 @@ bool Detail::init() {
   setPosition(contentSize().width / 2, contentSize().height / 2);
   setScale(geometry_.pageScale);
 
-  session_ = PracticeSession::fromStore();
   appData_ = AppData::create();
 
   parts_ = DetailParts::create(session_, geometry_);

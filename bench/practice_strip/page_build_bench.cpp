@@ -1,14 +1,17 @@
-// Building the practice page of a character with 0, 20 and 200 stored
-// attempts at 1080 × 1920: the time to make the page, the longest frame while
+// Building the practice page of a character with 0, 20, 200, 1,000 and 5,000
+// stored attempts at 1080 × 1920: the time to make the page, the longest frame while
 // the strip's ink is read, and the heap and resident memory the page holds
-// once the strip has settled; and the cost of one thumbnail's ink. The second
-// argument stores each attempt's touches too, which the page must not read.
+// once the strip has settled (frames 60 a second, as in play); and the cost of
+// one thumbnail's ink. The second argument stores each attempt's touches too,
+// which the page must not read.
 //
 //   bench_practice_page_build --benchmark_filter='PracticePageBuild/200/0/'  (likewise /0/0/, /20/0/,
-//   /200/1/)
+//   /200/1/, /1000/0/, /5000/0/)
 #include <benchmark/benchmark.h>
 
+#include "bench/support/paced_frames.h"
 #include "bench/support/resident_memory.h"
+#include "bench/support/stored_attempts.h"
 
 #include <malloc.h>
 #include <unistd.h>
@@ -41,24 +44,7 @@ constexpr int kCharacter = 12;
 // Long enough for the page to slide in and every thumbnail in view to get its ink.
 constexpr int kSettleFrames = 90;
 
-double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
 double heapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1 << 20); }
-
-// A frame-sized attempt picture with a ring of ink, as the judgement stores it.
-std::string paperPicture(int pixels) {
-  engine::Image image(pixels, pixels);
-  for (int y = 0; y < pixels; ++y)
-    for (int x = 0; x < pixels; ++x) {
-      std::uint8_t* p = image.at(x, y);
-      const int dx = x - pixels / 2, dy = y - pixels / 2, r2 = dx * dx + dy * dy;
-      const bool ink = r2 > pixels * pixels / 16 && r2 < pixels * pixels / 9;
-      p[0] = p[1] = p[2] = ink ? 20 : 255;
-      p[3] = ink ? 255 : 0;
-    }
-  const auto png = engine::encodePng(image, true);
-  return std::string(png.begin(), png.end());
-}
 
 // The touches of one attempt of three strokes of 40 points at a finger's pace, as stored.
 std::string attemptTouches() {
@@ -92,19 +78,7 @@ struct Stage {
 
     SaveData::saveInt(save_keys::player(), kPlayer);
     SaveData::saveInt(save_keys::character(), kCharacter);
-    const std::string picture = paperPicture(520);
-    const std::string written = attemptTouches();
-    {
-      engine::StoreBatch batch;
-      for (int attempt = 1; attempt <= attempts; ++attempt) {
-        SaveData::saveInt(save_keys::attemptScore(kPlayer, kCharacter, attempt), 40 + attempt % 61);
-        if (touches) SaveData::saveString(save_keys::strokes(kPlayer, kCharacter, attempt), written);
-        const std::string name = "paper" + std::to_string(kPlayer) + "_" + std::to_string(kCharacter) + "_" +
-                                 std::to_string(attempt) + ".png";
-        std::ofstream(directory / name, std::ios::binary) << picture;
-      }
-      SaveData::saveInt(save_keys::attemptCount(kPlayer, kCharacter), attempts);
-    }
+    storeAttempts(directory, kPlayer, kCharacter, attempts, touches ? attemptTouches() : std::string());
     // The scene that was running before the page, so the page comes in by a replacement.
     director.runWithScene(engine::Scene::create());
     director.step();
@@ -132,11 +106,8 @@ void BM_PracticePageBuild(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
 
     stage.director.replaceScene(page);
-    for (int frame = 0; frame < kSettleFrames; ++frame) {
-      const Clock::time_point frameStart = Clock::now();
-      stage.director.step();
-      longestFrame = std::max(longestFrame, milliseconds(Clock::now() - frameStart));
-    }
+    PacedFrames frames;
+    for (int frame = 0; frame < kSettleFrames; ++frame) longestFrame = std::max(longestFrame, frames.step());
     heapGrowth = std::max(heapGrowth, heapMegabytes() - heapBefore);
     // Freed memory stays resident and is reused by later rounds: only the first round's growth says
     // something, and only in a process of its own (run one argument per process, with a filter).
@@ -174,6 +145,8 @@ BENCHMARK(BM_PracticePageBuild)
     ->Args({20, 0})
     ->Args({200, 0})
     ->Args({200, 1})
+    ->Args({1000, 0})
+    ->Args({5000, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

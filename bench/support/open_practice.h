@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,8 +24,11 @@ struct OpenPractice {
 };
 
 // The game opened headless on the first player's page of あ (or `character`) at
-// 1080 × 1920, with its records in a fresh folder named after `name`.
-inline OpenPractice openPracticeSession(const std::string& name, int character = 1) {
+// 1080 × 1920, with its records in a fresh folder named after `name`, into
+// which `before` may put records before the game starts.
+inline OpenPractice openPracticeSession(
+    const std::string& name, int character = 1,
+    const std::function<void(const std::filesystem::path&)>& before = {}) {
   const auto directory = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
   std::filesystem::remove_all(directory);
   std::filesystem::create_directories(directory);
@@ -32,6 +36,7 @@ inline OpenPractice openPracticeSession(const std::string& name, int character =
   engine::KeyValueStore::closeShared();
   openPracticeFirst(1, character);
   SaveData::saveFloat(save_keys::screenScale(), 1);
+  if (before) before(directory);
   nativeApplicationInit();
   auto driver = std::make_unique<engine::HeadlessDriver>(1080, 1920);
   if (!driver->launch(*gameApp())) driver.reset();

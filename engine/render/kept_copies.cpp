@@ -28,38 +28,65 @@ std::size_t ResampleKeyHash::operator()(const ResampleKey& key) const {
   return hash;
 }
 
+ResampleKey KeptCopies::placeOf(ResampleKey key) {
+  key.revision = 0;
+  return key;
+}
+
 std::shared_ptr<PixelBuffer> KeptCopies::find(const ResampleKey& key,
                                               const std::shared_ptr<const PixelBuffer>& source, int width,
                                               int height, bool& made) {
   made = false;
-  const auto found = byKey_.find(key);
+  auto found = byKey_.find(key);
   // The same address may belong to a new picture once the old one is gone.
   if (found != byKey_.end() && found->second->source.lock() != source) {
     release(found->second);
-  } else if (found != byKey_.end()) {
-    order_.splice(order_.begin(), order_, found->second);
-    Entry& entry = *found->second;
-    const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
-    if (!entry.copy && bytes <= budget_ / 2) {
-      entry.copy = std::make_shared<PixelBuffer>(width, height);
-      entry.copy->opaque = source->opaque;
-      held_ += bytesOf(*entry.copy);
-      made = true;
-      const std::shared_ptr<PixelBuffer> copy = entry.copy;
-      keepWithinBudget();
-      return copy;
-    }
-    return entry.copy;
+    found = byKey_.end();
   }
-  order_.push_front({key, source, nullptr});
-  byKey_.emplace(key, order_.begin());
-  keepWithinBudget();
-  return nullptr;
+  if (found == byKey_.end()) {
+    const auto older = byPlace_.find(placeOf(key));
+    if (older == byPlace_.end() || older->second->source.lock() != source) {
+      if (older != byPlace_.end()) release(older->second);
+      order_.push_front({key, source, nullptr});
+      byKey_.emplace(key, order_.begin());
+      byPlace_[placeOf(key)] = order_.begin();
+      keepWithinBudget();
+      return nullptr;
+    }
+    // Drawn into since: the entry moves to the new revision, its copy to be resampled again.
+    const Order::iterator entry = older->second;
+    byKey_.erase(entry->key);
+    entry->key = key;
+    found = byKey_.emplace(key, entry).first;
+    if (entry->copy) {
+      order_.splice(order_.begin(), order_, entry);
+      entry->copy->opaque = source->opaque;
+      made = true;
+      return entry->copy;
+    }
+  }
+  order_.splice(order_.begin(), order_, found->second);
+  Entry& entry = *found->second;
+  const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
+  if (!entry.copy && bytes <= budget_ / 2) {
+    // Cleared, like its first touch, by the threads that resample it.
+    entry.copy = std::make_shared<PixelBuffer>(width, height, PixelBuffer::Uncleared{});
+    entry.copy->opaque = source->opaque;
+    held_ += bytesOf(*entry.copy);
+    made = true;
+    const std::shared_ptr<PixelBuffer> copy = entry.copy;
+    keepWithinBudget();
+    return copy;
+  }
+  return entry.copy;
 }
 
 void KeptCopies::release(Order::iterator entry) {
   if (entry->copy) held_ -= bytesOf(*entry->copy);
   byKey_.erase(entry->key);
+  if (const auto place = byPlace_.find(placeOf(entry->key));
+      place != byPlace_.end() && place->second == entry)
+    byPlace_.erase(place);
   order_.erase(entry);
 }
 

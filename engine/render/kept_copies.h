@@ -29,13 +29,16 @@ struct ResampleKeyHash {
 // Resampled pictures kept for drawing again as whole-pixel copies, the least
 // recently used let go beyond a byte budget. A picture gets a copy the second
 // time it is asked for at the same size, so one that changes size every frame
-// (a zoom) costs no copies.
+// (a zoom) costs no copies. A picture drawn into since (an off-screen target
+// being written on) takes over the copy of its older pixels at that size, to
+// be resampled again in the same memory: the frame after the drawing stops
+// only copies it.
 class KeptCopies {
  public:
   explicit KeptCopies(std::size_t budgetBytes) : budget_(budgetBytes) {}
 
   // The copy for the key, or null when the picture has no copy yet. `made` is
-  // set when the copy is new and its pixels still to be drawn.
+  // set when the copy is new and its pixels, not even cleared yet, still to be drawn.
   std::shared_ptr<PixelBuffer> find(const ResampleKey& key, const std::shared_ptr<const PixelBuffer>& source,
                                     int width, int height, bool& made);
   std::size_t heldBytes() const { return held_; }
@@ -50,12 +53,16 @@ class KeptCopies {
 
   void release(Order::iterator entry);
   void keepWithinBudget();
+  // The key without its revision: the same picture at the same place in its texels and size.
+  static ResampleKey placeOf(ResampleKey key);
 
   std::size_t budget_;
   std::size_t held_ = 0;
   // Most recently used first.
   Order order_;
   std::unordered_map<ResampleKey, Order::iterator, ResampleKeyHash> byKey_;
+  // The latest revision's entry, by place.
+  std::unordered_map<ResampleKey, Order::iterator, ResampleKeyHash> byPlace_;
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 namespace engine {
 
 PixelBuffer PixelBuffer::fromImage(const Image& image) {
-  PixelBuffer buffer(image.width, image.height);
+  PixelBuffer buffer(image.width, image.height, Uncleared{});
   bool opaque = true;
   const std::size_t count = buffer.bytes.size();
   for (std::size_t i = 0; i < count; i += 4) {
@@ -27,16 +27,31 @@ PixelBuffer PixelBuffer::fromImage(const Image& image) {
 }
 
 void PixelBuffer::copyInto(Image& image) const {
+  copyPremultipliedInto(image);
+  straightenAlpha(image);
+}
+
+void PixelBuffer::copyPremultipliedInto(Image& image) const {
   image.width = width;
   image.height = height;
-  image.pixels.resize(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); i += 4) {
-    const unsigned alpha = bytes[i + 3];
-    for (int c = 0; c < 3; ++c) {
-      const unsigned value = alpha == 0 ? 0 : (bytes[i + c] * 255u + alpha / 2) / alpha;
-      image.pixels[i + c] = static_cast<std::uint8_t>(value > 255 ? 255 : value);
+  image.pixels.assign(bytes.begin(), bytes.end());
+}
+
+void straightenAlpha(Image& image) {
+  std::uint8_t* pixel = image.pixels.data();
+  std::uint8_t* const end = pixel + image.pixels.size();
+  // Most of a picture is clear paper or solid ink, which stay as they are.
+  for (; pixel < end; pixel += 4) {
+    const unsigned alpha = pixel[3];
+    if (alpha == 255) continue;
+    if (alpha == 0) {
+      pixel[0] = pixel[1] = pixel[2] = 0;
+      continue;
     }
-    image.pixels[i + 3] = static_cast<std::uint8_t>(alpha);
+    for (int c = 0; c < 3; ++c) {
+      const unsigned value = (pixel[c] * 255u + alpha / 2) / alpha;
+      pixel[c] = static_cast<std::uint8_t>(value > 255 ? 255 : value);
+    }
   }
 }
 

@@ -14,6 +14,13 @@ constexpr double kFixedOne = 65536.0;
 constexpr double kUnitTolerance = 1e-4;
 constexpr double kOffsetTolerance = 1e-3;
 constexpr int kBandRows = 64;
+// Pixels of work worth a piece of its own on another thread: less is drawn
+// sooner than a sleeping thread wakes up to take it.
+constexpr std::int64_t kPixelsPerPiece = 32 * 1024;
+// Below this much work in a frame (about a third of a millisecond on one
+// thread) waking the pool costs as much as it saves, and on a busy machine
+// more: such a frame is drawn by the calling thread alone.
+constexpr std::int64_t kPixelsWorthThePool = 2'000'000;
 // Sizes of kept copies are whole 1/64ths of a pixel: finer than anything visible.
 constexpr double kSizeGrid = 64.0;
 // Kept copies may hold this many screens of pixels.
@@ -333,12 +340,11 @@ void drawCommand(const RasterCommand& command, PixelBuffer& target, int y0, int 
   }
 }
 
-// Resamples a kept copy, then notes its clear ends per row so copies skip them.
-void fillKeptCopy(const RasterCommand& command, PixelBuffer& copy) {
-  drawUprightRows(command, copy, 0, copy.height, threadScratch());
-  copy.visibleFrom.assign(copy.height, 0);
-  copy.visibleTo.assign(copy.height, 0);
-  for (int y = 0; y < copy.height; ++y) {
+// Clears and resamples rows [y0, y1) of a kept copy, then notes their clear ends so copies skip them.
+void fillKeptCopyRows(const RasterCommand& command, PixelBuffer& copy, int y0, int y1) {
+  std::fill(copy.row(y0), copy.row(y0) + static_cast<std::size_t>(y1 - y0) * copy.width * 4, 0);
+  drawUprightRows(command, copy, y0, y1, threadScratch());
+  for (int y = y0; y < y1; ++y) {
     const std::uint8_t* row = copy.row(y);
     const auto clear = [row](int x) {
       return (row[x * 4] | row[x * 4 + 1] | row[x * 4 + 2] | row[x * 4 + 3]) == 0;
@@ -348,6 +354,10 @@ void fillKeptCopy(const RasterCommand& command, PixelBuffer& copy) {
     while (to > from && clear(to - 1)) --to;
     copy.visibleFrom[y] = from, copy.visibleTo[y] = to;
   }
+}
+
+std::int64_t areaOf(const PixelBox& box) {
+  return static_cast<std::int64_t>(box.x1 - box.x0) * (box.y1 - box.y0);
 }
 
 }  // namespace
@@ -538,23 +548,50 @@ void Rasteriser::queueUpright(RasterCommand command) {
 }
 
 void Rasteriser::flush() {
-  if (!fills_.empty()) {
-    pool_.run(static_cast<int>(fills_.size()),
-              [this](int i) { fillKeptCopy(fills_[i].command, *fills_[i].copy); });
-    fills_.clear();
-  }
+  fillKeptCopies();
   if (queue_.empty()) return;
   ++target_->revision;
   const int height = target_->height;
   // Bands short enough for their pixels to stay in the cache while every
   // command is drawn into them, and more of them than threads so that a band
-  // heavy with pictures does not hold the others up.
-  const int bands = std::clamp(height / kBandRows, std::min(height, pool_.threads() * 4), height);
+  // heavy with pictures does not hold the others up; but no more than the work
+  // is worth, so that a light frame is drawn on the calling thread alone.
+  std::int64_t work = 0;
+  for (const RasterCommand& command : queue_) work += areaOf(command.box);
+  const int worthwhile = work < kPixelsWorthThePool
+                             ? 1
+                             : static_cast<int>(std::clamp<std::int64_t>(work / kPixelsPerPiece, 1, height));
+  const int bands =
+      std::min(std::clamp(height / kBandRows, std::min(height, pool_.threads() * 4), height), worthwhile);
   pool_.run(bands, [&](int band) {
     drawBand(static_cast<int>(static_cast<long long>(height) * band / bands),
              static_cast<int>(static_cast<long long>(height) * (band + 1) / bands));
   });
   queue_.clear();
+}
+
+void Rasteriser::fillKeptCopies() {
+  if (fills_.empty()) return;
+  // A copy can be megabytes (a picture shown enlarged): its rows are shared
+  // out over the pool like a frame's bands.
+  struct Piece {
+    Fill* fill;
+    int y0, y1;
+  };
+  std::vector<Piece> pieces;
+  for (Fill& fill : fills_) {
+    PixelBuffer& copy = *fill.copy;
+    copy.visibleFrom.assign(copy.height, 0);
+    copy.visibleTo.assign(copy.height, 0);
+    const int rows =
+        static_cast<int>(std::clamp<std::int64_t>(kPixelsPerPiece * 2 / copy.width, 1, copy.height));
+    for (int y = 0; y < copy.height; y += rows) pieces.push_back({&fill, y, std::min(copy.height, y + rows)});
+  }
+  pool_.run(static_cast<int>(pieces.size()), [&pieces](int i) {
+    const Piece& piece = pieces[i];
+    fillKeptCopyRows(piece.fill->command, *piece.fill->copy, piece.y0, piece.y1);
+  });
+  fills_.clear();
 }
 
 void Rasteriser::drawBand(int y0, int y1) {

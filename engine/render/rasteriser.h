@@ -91,6 +91,8 @@ class Rasteriser {
   // Queues a picture drawn along the pixel axes, dropping what it hides.
   void queueUpright(RasterCommand command);
   PixelBox limits() const;
+  // Resamples the copies made since the last flush.
+  void fillKeptCopies();
   void drawBand(int y0, int y1);
 
   // A kept copy to resample before the bands are drawn.

@@ -464,9 +464,17 @@ Image Renderer::readPixels() const {
 }
 
 bool Renderer::readPixelsInto(Image& image) const {
+  bool premultiplied = false;
+  if (!readHeldPixelsInto(image, premultiplied)) return false;
+  if (premultiplied) straightenAlpha(image);
+  return true;
+}
+
+bool Renderer::readHeldPixelsInto(Image& image, bool& premultiplied) const {
+  premultiplied = raster_ != nullptr;
   if (raster_) {
     raster_->flush();
-    raster_->target().copyInto(image);
+    raster_->target().copyPremultipliedInto(image);
     return true;
   }
   int width = width_, height = height_;

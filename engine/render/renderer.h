@@ -68,6 +68,9 @@ class Renderer {
   void drawTexture(const Texture& texture, const Vec2 corners[4], const Vec2 uv[4], Color4 tint,
                    Blend blend = Blend::Alpha);
   void fillQuad(const Vec2 corners[4], Color4 color, Blend blend = Blend::Alpha);
+  // Makes the device copy of a texture now, for a picture whose first showing
+  // falls in a frame that has enough to do already.
+  void prepare(const Texture& texture) { deviceTextureFor(texture); }
 
   // Clipping in view pixels; nested rectangles intersect.
   void pushClip(Rect pixels);
@@ -84,6 +87,9 @@ class Renderer {
   Image readPixels() const;
   // The same into `image`, reusing its memory; false when nothing could be read.
   bool readPixelsInto(Image& image) const;
+  // The same with the colours as the back end holds them, `premultiplied` when
+  // straightenAlpha is still to be applied (off the drawing thread, say).
+  bool readHeldPixelsInto(Image& image, bool& premultiplied) const;
 
   SDL_Renderer* sdl() const { return renderer_; }
   // Textures belong to one renderer; a new renderer has a new generation.

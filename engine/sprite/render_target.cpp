@@ -1,13 +1,15 @@
 #include "engine/sprite/render_target.h"
 
 #include <cmath>
-#include <future>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 #include "engine/core/director.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/render/pending_writes.h"
+#include "engine/render/pixel_buffer.h"
 #include "engine/render/png_codec.h"
 #include "engine/render/renderer.h"
 
@@ -29,6 +31,23 @@ class TargetTexture : public Texture {
 
 }  // namespace
 
+// Memory the pixels of one save are read into, handed back by the writer
+// thread once the file is encoded: a target saved again reads into memory
+// already faulted in, not megabytes of fresh pages on the frame's thread.
+struct RenderTarget::ReadBackMemory {
+  std::mutex mutex;
+  std::vector<std::uint8_t> spare;
+
+  std::vector<std::uint8_t> take() {
+    std::lock_guard lock(mutex);
+    return std::exchange(spare, {});
+  }
+  void giveBack(std::vector<std::uint8_t> bytes) {
+    std::lock_guard lock(mutex);
+    if (bytes.capacity() > spare.capacity()) spare = std::move(bytes);
+  }
+};
+
 bool RenderTarget::init(Size points) {
   if (points.width <= 0 || points.height <= 0) {
     log("render target: refusing an empty size %gx%g", points.width, points.height);
@@ -40,6 +59,7 @@ bool RenderTarget::init(Size points) {
   setContentSize(points);
   setAnchorPoint({0.5f, 0.5f});
   if (!ensureDeviceTexture()) return false;
+  readBackMemory_ = std::make_shared<ReadBackMemory>();
   sprite_ = Sprite::createWithTexture(texture_.get());
   sprite_->setFlippedY(true);
   sprite_->setPosition(points.width / 2, points.height / 2);
@@ -73,6 +93,7 @@ bool RenderTarget::ensureDeviceTexture() {
 
 void RenderTarget::begin() {
   Renderer* renderer = Director::instance().renderer();
+  readUnreadSave();
   if (drawing_ || !ensureDeviceTexture()) return;
   previousTarget_ = renderer->target();
   renderer->setTarget(device_);
@@ -103,44 +124,58 @@ void RenderTarget::clear(Color4 color) {
 
 Image RenderTarget::readPixels() {
   Image pixels;
-  if (!readInto(pixels)) return {};
+  bool premultiplied = false;
+  if (!readInto(pixels, premultiplied)) return {};
+  if (premultiplied) straightenAlpha(pixels);
   return pixels;
 }
 
 bool RenderTarget::saveToFile(const std::string& name) {
   if (!texture_) return false;
+  readUnreadSave();
   const std::string path = Files::instance().writableDirectory() + name;
-  // Touching megabytes of fresh memory costs milliseconds of page faults; a
-  // helper thread pays them before the frame that reads the pixels back.
-  const std::size_t bytes = static_cast<std::size_t>(pixelWidth_) * pixelHeight_ * 4;
-  auto buffer = std::make_shared<std::future<std::vector<std::uint8_t>>>(
-      std::async(std::launch::async, [bytes] { return std::vector<std::uint8_t>(bytes); }));
   Ptr<RenderTarget> self(this);
+  std::shared_ptr<ReadBackMemory> memory = readBackMemory_;
   PendingWrites& writes = PendingWrites::instance();
-  const int reservation = writes.reserve(path, [self, path, buffer]() -> PendingWrites::Producer {
+  unreadSave_ = writes.reserve(path, [self, path, memory]() -> PendingWrites::Producer {
     auto pixels = std::make_shared<Image>();
-    pixels->pixels = buffer->get();
-    if (!self->readInto(*pixels)) {
+    pixels->pixels = memory->take();
+    bool premultiplied = false;
+    if (!self->readInto(*pixels, premultiplied)) {
       log("render target: nothing read back for %s", path.c_str());
       return {};
     }
-    return [pixels, path] {
+    // Straightening and encoding are the writer thread's: the frame only copies the pixels.
+    return [pixels, path, memory, premultiplied] {
+      if (premultiplied) straightenAlpha(*pixels);
       std::vector<std::uint8_t> png = encodePng(*pixels, true);
       if (png.empty()) log("render target: cannot encode %s", path.c_str());
+      memory->giveBack(std::move(pixels->pixels));
       return png;
     };
   });
   Director::instance().runAfterNextDraw(
-      [reservation](Renderer&) { PendingWrites::instance().capture(reservation); });
+      [reservation = unreadSave_](Renderer&) { PendingWrites::instance().capture(reservation); });
   return true;
 }
 
-bool RenderTarget::readInto(Image& image) {
+void RenderTarget::prepareSaveMemory() {
+  // Written to, not only reserved, so that its pages are in place.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(pixelWidth_) * pixelHeight_ * 4, 0);
+  readBackMemory_->giveBack(std::move(bytes));
+}
+
+void RenderTarget::readUnreadSave() {
+  // A save's pixels are those of the moment it was asked for.
+  if (unreadSave_ != 0) PendingWrites::instance().capture(std::exchange(unreadSave_, 0));
+}
+
+bool RenderTarget::readInto(Image& image, bool& premultiplied) {
   Renderer* renderer = Director::instance().renderer();
   const bool wasDrawing = drawing_;
   if (!wasDrawing) begin();
   if (!drawing_) return false;
-  const bool read = renderer->readPixelsInto(image);
+  const bool read = renderer->readHeldPixelsInto(image, premultiplied);
   if (!read) log("render target: cannot read pixels back");
   if (!wasDrawing) end();
   return read;

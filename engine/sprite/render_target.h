@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/node.h"
@@ -44,13 +45,20 @@ class RenderTarget : public Node {
   // Saves a PNG under `name` in the writable directory. The pixels are read
   // after the next drawn frame and the file is encoded and written off the main
   // thread (see PendingWrites); the file counts as pending from this call, and
-  // waiting for it on the main thread reads the pixels back at once. False when
-  // there is nothing to save.
+  // waiting for it on the main thread reads the pixels back at once. Drawing
+  // into the target again reads a save's pixels back first. False when there
+  // is nothing to save.
   bool saveToFile(const std::string& name);
+  // Makes the memory a save reads the pixels back into now, for a target
+  // whose first save should cost its frame no fresh pages.
+  void prepareSaveMemory();
 
  private:
+  struct ReadBackMemory;
+
   bool ensureDeviceTexture();
-  bool readInto(Image& image);
+  bool readInto(Image& image, bool& premultiplied);
+  void readUnreadSave();
 
   Ptr<Texture> texture_;
   Sprite* sprite_ = nullptr;
@@ -59,6 +67,9 @@ class RenderTarget : public Node {
   int pixelWidth_ = 0, pixelHeight_ = 0;
   SDL_Texture* previousTarget_ = nullptr;
   bool drawing_ = false;
+  // The reservation of a save whose pixels are not read back yet, or 0.
+  int unreadSave_ = 0;
+  std::shared_ptr<ReadBackMemory> readBackMemory_;
 };
 
 }  // namespace engine

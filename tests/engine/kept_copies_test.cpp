@@ -79,6 +79,23 @@ TEST(KeptCopies, ADrawnAgainOrMovedPictureGivesTheSamePixelsAsResamplingAfresh) 
   }
 }
 
+// A copy large enough to be resampled in pieces on several threads.
+TEST(KeptCopies, ALargeCopyMadeOnManyThreadsGivesThePixelsOfOneThreadResamplingAfresh) {
+  const auto picture = textureOf(ink(53, 41));
+  const auto frame = [&](Renderer& renderer) {
+    renderer.clear({40, 80, 120, 255});
+    renderer.drawTexture(*picture, box(13, 9, 613.4f, 409.7f).data(), kMirrored.data(), {255, 255, 255, 255},
+                         Blend::Alpha);
+    return renderer.readPixels().pixels;
+  };
+  auto fresh = Renderer::createInMemory(640, 480, 1);
+  const auto expected = frame(*fresh);
+  auto kept = Renderer::createInMemory(640, 480, 4);
+  frame(*kept);
+  EXPECT_EQ(frame(*kept), expected) << "made";
+  EXPECT_EQ(frame(*kept), expected) << "copied";
+}
+
 TEST(KeptCopies, APictureDrawnIntoAgainIsNotShownFromAnOldCopy) {
   auto renderer = Renderer::createInMemory(32, 32, 1);
   SDL_Texture* target = renderer->createTargetTexture(8, 8);
@@ -134,6 +151,44 @@ TEST(KeptCopies, CopiesStayWithinTheirBudgetLettingTheLeastRecentlyUsedGo) {
   EXPECT_EQ(kept.heldBytes(), 3 * copyBytes);
   EXPECT_NE(kept.find(keyOf(5), source, side, side, made), nullptr);
   EXPECT_EQ(kept.find(keyOf(1), source, side, side, made), nullptr) << "the oldest went";
+}
+
+// An off-screen picture written on every frame keeps one copy at its size,
+// made again in the same memory, and costs no more copies than a still one.
+TEST(KeptCopies, APictureDrawnIntoSinceTakesOverItsOldCopyToBeMadeAgain) {
+  const int side = 10;
+  engine::KeptCopies kept(1 << 20);
+  const auto source = std::make_shared<engine::PixelBuffer>(4, 4);
+  const auto keyAt = [&](std::int64_t size) {
+    engine::ResampleKey key;
+    key.source = source.get();
+    key.revision = source->revision;
+    key.width64 = key.height64 = size;
+    return key;
+  };
+  bool made = false;
+  EXPECT_EQ(kept.find(keyAt(640), source, side, side, made), nullptr);
+  const auto copy = kept.find(keyAt(640), source, side, side, made);
+  ASSERT_NE(copy, nullptr);
+  for (int revision = 1; revision <= 3; ++revision) {
+    ++source->revision;
+    EXPECT_EQ(kept.find(keyAt(640), source, side, side, made), copy) << "revision " << revision;
+    EXPECT_TRUE(made) << "its pixels are out of date";
+    EXPECT_EQ(kept.find(keyAt(640), source, side, side, made), copy);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(kept.heldBytes(), copy->bytes.size());
+  }
+  // Seen once before it was drawn into, it is seen twice at that size.
+  EXPECT_EQ(kept.find(keyAt(700), source, side, side, made), nullptr);
+  ++source->revision;
+  EXPECT_NE(kept.find(keyAt(700), source, side, side, made), nullptr);
+  EXPECT_TRUE(made);
+  // Another picture under the same key (a new one at a freed address) takes nothing of it.
+  const engine::ResampleKey gone = keyAt(640);
+  const auto other = std::make_shared<engine::PixelBuffer>(4, 4);
+  engine::ResampleKey same = gone;
+  ++same.revision;
+  EXPECT_EQ(kept.find(same, other, side, side, made), nullptr) << "another picture's copy was handed out";
 }
 
 }  // namespace

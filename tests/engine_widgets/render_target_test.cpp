@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
 #include "engine/render/image_cache.h"
@@ -132,6 +134,30 @@ RenderTarget* filled(engine::Color4 colour) {
   RenderTarget* target = RenderTarget::create({10, 10});
   target->clear(colour);
   return target;
+}
+
+// A target kept for the next save may be drawn into again before the frame
+// that reads a save back: each file still holds the pixels of its own save.
+TEST_F(RenderTargetTest, ATargetDrawnIntoAgainBeforeTheNextFrameSavesWhatItHeldAtEachSave) {
+  engine::Ptr<RenderTarget> target = filled({255, 0, 0, 255});
+  ASSERT_TRUE(target->saveToFile("first.png"));
+  target->clear({0, 0, 255, 128});
+  ASSERT_TRUE(target->saveToFile("second.png"));
+  target->clear({0, 255, 0, 255});
+  frames(1);
+  engine::PendingWrites::instance().waitForAll();
+  const Image first = engine::decodeImageFile(dir_.file("first.png"));
+  const Image second = engine::decodeImageFile(dir_.file("second.png"));
+  ASSERT_EQ(first.width, 20);
+  ASSERT_EQ(second.width, 20);
+  EXPECT_TRUE(isRed(first.at(3, 3)));
+  const std::uint8_t* p = second.at(3, 3);
+  EXPECT_EQ((std::array<int, 4>{p[0], p[1], p[2], p[3]}), (std::array<int, 4>{0, 0, 255, 128}))
+      << "half-clear blue, straight alpha";
+  // Saved again, it reads into the memory the writer handed back.
+  const Image third = savedFile(target.get(), "third.png");
+  ASSERT_EQ(third.width, 20);
+  EXPECT_EQ(third.at(0, 0)[1], 255);
 }
 
 TEST_F(RenderTargetTest, ARewrittenFileIsLoadedAfreshWithoutDroppingItFromTheCache) {

@@ -36,13 +36,14 @@ std::string pixelOf(double qx, double qy) {
   return text.str();
 }
 
-// Attempt after attempt along the centre lines, a retry between them, more than a round can play.
+// Attempt after attempt along the centre lines, a retry between them, more than a round can play
+// (a few seconds headless, well past the latest kill, in a script within the 1 MiB a script may be).
 std::string playScript() {
   std::ostringstream script;
   script << "wait 1.4\n";
   // A tap on the paper's top margin: skips the model a first visit plays, and writes nothing.
   script << "down " << pixelOf(240, -14) << "\nup " << pixelOf(240, -14) << '\n';
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  for (int attempt = 0; attempt < 250; ++attempt) {
     for (const chardata_test::Line& line : chardata_test::centreLines().at(kCharacter)) {
       script << "down " << pixelOf(line.front().x, line.front().y) << '\n';
       for (size_t k = 1; k < line.size(); k += 2) script << "move " << pixelOf(line[k].x, line[k].y) << '\n';

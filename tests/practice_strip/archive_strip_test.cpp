@@ -50,6 +50,20 @@ class ArchiveStripTest : public StripTest {
   ArchiveLayer* thumbnail(int attempt) const {
     return dynamic_cast<ArchiveLayer*>(strip_->childByTag(ArchiveScrollLayer::kTagBase + attempt));
   }
+  // Only slots near the window hold a thumbnail: the strip scrolled to put
+  // that attempt's slot (of attempts 1..count) at the left of the window.
+  ArchiveLayer* scrolledTo(int attempt) {
+    const float slot = static_cast<float>(strip_->thumbnailCount() - attempt);
+    const float x = -(35 * fit().fixRate + strip_->slotWidth() * (slot - 0.5f));
+    view_->setContainerPosition({std::clamp(x, view_->minimumPosition().x, 0.0f), 0});
+    strip_->update(0);
+    return thumbnail(attempt);
+  }
+  int thumbnailsMade() const {
+    return static_cast<int>(
+        std::count_if(strip_->children().begin(), strip_->children().end(),
+                      [](engine::Node* child) { return dynamic_cast<ArchiveLayer*>(child); }));
+  }
   std::vector<int> inkedAttempts() const {
     std::vector<int> inked;
     for (engine::Node* child : strip_->children())
@@ -136,6 +150,7 @@ TEST_F(ArchiveStripTest, DigitsAndStampFollowTheScore) {
   runStrip();
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
     SCOPED_TRACE(cases[i].score);
+    ASSERT_NE(scrolledTo(i + 1), nullptr);
     const ArchiveLayer& t = *thumbnail(i + 1);
     EXPECT_EQ(digitsOf(t), cases[i].digits);
     EXPECT_EQ(t.grade(), cases[i].grade);
@@ -158,12 +173,13 @@ TEST_F(ArchiveStripTest, StampVariantsSpreadOverAttemptsAndRepeatOnARebuild) {
   for (int attempt = 1; attempt <= kStored; ++attempt) storeAttempt(attempt, 90);
   runStrip();
   std::vector<int> variants;
-  for (int attempt = 1; attempt <= kStored; ++attempt) variants.push_back(thumbnail(attempt)->stampVariant());
+  for (int attempt = 1; attempt <= kStored; ++attempt)
+    variants.push_back(scrolledTo(attempt)->stampVariant());
   for (const int variant : {0, 1, 2})
     EXPECT_GE(std::count(variants.begin(), variants.end(), variant), 5) << variant;
   runStrip();
-  for (int attempt = 1; attempt <= kStored; ++attempt)
-    EXPECT_EQ(thumbnail(attempt)->stampVariant(), variants[attempt - 1]);
+  for (int attempt = kStored; attempt >= 1; --attempt)
+    EXPECT_EQ(scrolledTo(attempt)->stampVariant(), variants[attempt - 1]);
 }
 
 TEST_F(ArchiveStripTest, DigitPlacesAreTruncatedOnANarrowScreen) {
@@ -288,6 +304,48 @@ TEST_F(ArchiveStripTest, InkIsReadOnePictureAFrameNearTheWindowAndFreedFarFromIt
   EXPECT_EQ(inkedAttempts(), (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
+// However many attempts are stored, only the slots in or near the window
+// hold a thumbnail, each where its slot is, and scrolling moves them along.
+TEST_F(ArchiveStripTest, OnlyTheSlotsNearTheWindowHoldThumbnails) {
+  constexpr int kStored = ArchiveScrollLayer::kMaxAttempts;
+  {
+    engine::StoreBatch batch;
+    for (int attempt = 1; attempt <= kStored; ++attempt) storeAttempt(attempt, 60);
+  }
+  runStrip();
+  ASSERT_EQ(strip_->thumbnailCount(), kStored);
+  const float s = fit().fixRate;
+  // The window shows four slots; three more on either side keep their ink.
+  const int fewest = thumbnailsMade();
+  EXPECT_GE(fewest, 4);
+  EXPECT_LE(fewest, 12);
+  for (const int attempt : {kStored, kStored - 3}) {
+    ASSERT_NE(thumbnail(attempt), nullptr) << attempt;
+    EXPECT_NEAR(thumbnail(attempt)->position().x, 35 * s + 70 * s * static_cast<float>(kStored - attempt),
+                1e-2);
+  }
+  EXPECT_EQ(thumbnail(kStored - 20), nullptr);
+
+  // Half way along, then back: those far behind are let go, those ahead made.
+  ASSERT_NE(scrolledTo(1000), nullptr);
+  EXPECT_NEAR(thumbnail(1000)->position().x, 35 * s + 70 * s * (kStored - 1000), 1e-2);
+  EXPECT_EQ(thumbnail(kStored), nullptr);
+  EXPECT_LE(thumbnailsMade(), 12);
+  ASSERT_NE(scrolledTo(kStored), nullptr);
+  EXPECT_EQ(thumbnail(1000), nullptr);
+
+  // A new attempt while scrolled away gets its slot; its thumbnail comes with the window.
+  scrolledTo(1000);
+  strip_->makeArchive(kStored + 1);
+  resize();
+  EXPECT_EQ(strip_->thumbnailCount(), kStored + 1);
+  EXPECT_EQ(thumbnail(kStored + 1), nullptr);
+  ASSERT_NE(thumbnail(1000), nullptr);
+  EXPECT_NEAR(thumbnail(1000)->position().x, 35 * s + 70 * s * (kStored + 1 - 1000), 1e-2) << "moved a slot";
+  ASSERT_NE(scrolledTo(kStored + 1), nullptr);
+  EXPECT_NEAR(thumbnail(kStored + 1)->position().x, 35 * s, 1e-2);
+}
+
 TEST_F(ArchiveStripTest, ADamagedAttemptCountIsBoundedByTheRecordsPresent) {
   struct Case {
     const char* what;
@@ -319,8 +377,11 @@ TEST_F(ArchiveStripTest, ADamagedAttemptCountIsBoundedByTheRecordsPresent) {
     EXPECT_EQ(strip_->thumbnailCount(), expected);
     if (expected > 0) {
       ASSERT_NE(thumbnail(c.lastShown), nullptr);
-      ASSERT_NE(thumbnail(c.firstShown), nullptr);
       EXPECT_NEAR(thumbnail(c.lastShown)->position().x, 35 * fit().fixRate, 1e-3);
+      resize();
+      view_->setContainerPosition(view_->minimumPosition());
+      strip_->update(0);
+      ASSERT_NE(thumbnail(c.firstShown), nullptr) << "the oldest shown attempt ends the strip";
       EXPECT_EQ(thumbnail(c.firstShown - 1), nullptr);
     }
     const auto mentions = std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
