@@ -181,6 +181,11 @@ const std::set<Tip> kEndsOnAnotherStroke = {
     {103, 1, false}, {104, 2, true}, {104, 2, false}, {109, 3, true}, {145, 2, false}, {148, 3, true},
 };
 
+// The pictures of あ and 大 are drawn shorter where their ink ran on past the points the tables fix
+// (tools/chardata/tails.py): every start and end of theirs keeps to the length of a brush's end.
+constexpr float kShortenedUnits = 25;
+const std::set<int> kShortenedPictures = {1, 51};
+
 // A child who traces the model's ink to its very end must not be counted as missing its start or end.
 TEST_F(StrokeDataTest, TheInkRunsNoFurtherBeyondAStartOrEndThanAMiss) {
   int beyondTwenty = 0;
@@ -199,7 +204,8 @@ TEST_F(StrokeDataTest, TheInkRunsNoFurtherBeyondAStartOrEndThanAMiss) {
         if (kEndsOnAnotherStroke.count(tip))
           EXPECT_GT(reach, kMissUnits) << where << " now runs on " << reach << ": take it off the list";
         else
-          EXPECT_LE(reach, kMissUnits) << where << ": the ink runs on " << reach << " units";
+          EXPECT_LE(reach, kShortenedPictures.count(number) ? kShortenedUnits : kMissUnits)
+              << where << ": the ink runs on " << reach << " units";
       }
   }
   std::printf("starts and ends whose ink runs on more than 20 units: %d\n", beyondTwenty);

@@ -30,6 +30,7 @@ from skimage.graph import MCP_Geometric
 from skimage.morphology import skeletonize
 
 import line_shape
+import tails
 
 FONT_PATH = "/usr/share/fonts/truetype/klee/KleeOne-SemiBold.ttf"
 FONT_NUMBER = 0
@@ -138,6 +139,7 @@ def glyph_mask(source, px):
     """Coverage of the placed glyph, px x px over the 480-unit box; 1.0 is ink."""
     scale, left, top = _placement(source)
     bend = _thin_plate_spline(source.warp)
+    shorten = tails.bend_for(source)
     pixels = px / BOX
     surface = cairo.ImageSurface(cairo.FORMAT_A8, px, px)
     context = cairo.Context(surface)
@@ -145,7 +147,7 @@ def glyph_mask(source, px):
 
     def transform(pt):
         fx, fy = pt
-        x, y = bend((left + scale * fx, top + scale * (EM_TOP - fy)))
+        x, y = shorten(bend((left + scale * fx, top + scale * (EM_TOP - fy))))
         return (x * pixels, y * pixels)
 
     glyph_set = _font().getGlyphSet()

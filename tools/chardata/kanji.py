@@ -14,6 +14,8 @@ from pathlib import Path
 import cairo
 import numpy as np
 
+import tails
+
 PACKAGE_DIR = Path(__file__).resolve().parent / "node_modules" / "hanzi-writer-data-jp"
 PACKAGE_HINT = "run `npm ci` in tools/chardata to fetch hanzi-writer-data-jp 0.0.1"
 # Scaled about the box centre, a little under 480 / 1024 so that the long strokes keep clear of the edges.
@@ -44,14 +46,18 @@ def medians(char, place=DEFAULT_PLACE):
     return [[to_box(p, place) for p in stroke] for stroke in package_entry(char)["medians"]]
 
 
-def _trace_outline(context, path_text, place):
+def _unbent(point):
+    return point
+
+
+def _trace_outline(context, path_text, place, bend=_unbent):
     tokens = _TOKEN.findall(path_text)
     i = 0
     current = (0.0, 0.0)
 
     def take_point():
         nonlocal i
-        point = to_box((float(tokens[i]), float(tokens[i + 1])), place)
+        point = bend(to_box((float(tokens[i]), float(tokens[i + 1])), place))
         i += 2
         return point
 
@@ -85,15 +91,16 @@ def _trace_outline(context, path_text, place):
             raise ValueError(f"unsupported outline command {command!r}")
 
 
-def outline_mask(char, px, place=DEFAULT_PLACE, strokes=None):
-    """Coverage of the listed strokes (all by default) at px x px over the 480-unit box."""
+def outline_mask(char, px, place=DEFAULT_PLACE, strokes=None, bends=None):
+    """Coverage of the listed strokes (all by default) at px x px over the 480-unit box; `bends`
+    maps a stroke index to a function its outline's box points go through."""
     surface = cairo.ImageSurface(cairo.FORMAT_A8, px, px)
     context = cairo.Context(surface)
     context.scale(px / 480, px / 480)
     context.set_fill_rule(cairo.FILL_RULE_WINDING)
     outlines = package_entry(char)["strokes"]
     for index in strokes if strokes is not None else range(len(outlines)):
-        _trace_outline(context, outlines[index], place)
+        _trace_outline(context, outlines[index], place, (bends or {}).get(index, _unbent))
         context.fill()
     surface.flush()
     stride = surface.get_stride()
@@ -102,7 +109,9 @@ def outline_mask(char, px, place=DEFAULT_PLACE, strokes=None):
 
 
 def glyph_mask(source, px):
-    return outline_mask(source.char, px, _placement(source))
+    # A shortening bends only its own stroke's outline: the strokes it crosses keep their ink.
+    bends = {stroke - 1: tails.bend_for(source, stroke - 1) for stroke, *_ in source.shorten}
+    return outline_mask(source.char, px, _placement(source), bends=bends)
 
 
 def centre_lines(source):

@@ -8,6 +8,7 @@ empty numbers have no file). Lines, in this order; '#' starts a comment:
     glyph klee                  # where the picture comes from: "klee" (kana font) or "outline" (kanji data)
     place 1.0 0 0               # glyph placement in the 480-unit box; meaning depends on the glyph kind
     warp 110,97 109,130         # optional, kana only: after placement, this glyph point is pulled to that one
+    shorten 1 end 28 -70 0      # optional: stroke 1's ink drawn 28 units shorter at its end (tails.py)
     stroke 137,168 180,160 303,137   # one line per stroke, in writing order: points along its centre line
     check 96,378                # one line per extra check point, in order
 
@@ -33,6 +34,7 @@ class CharacterSource:
     strokes: list = field(default_factory=list)  # list of lists of (x, y)
     checks: list = field(default_factory=list)  # list of (x, y)
     warp: list = field(default_factory=list)  # list of ((from x, from y), (to x, to y))
+    shorten: list = field(default_factory=list)  # list of (stroke 1-based, at start, by, from, to)
 
 
 def _point(text):
@@ -42,7 +44,7 @@ def _point(text):
 
 def parse(text, name="<source>"):
     fields = {}
-    strokes, checks, warp = [], [], []
+    strokes, checks, warp, shorten = [], [], [], []
     for line_number, raw in enumerate(text.splitlines(), 1):
         line = raw.split("#", 1)[0].strip()
         if not line:
@@ -59,6 +61,11 @@ def parse(text, name="<source>"):
                 if len(pair) != 2:
                     raise ValueError("warp takes two points: from and to")
                 warp.append((_point(pair[0]), _point(pair[1])))
+            elif word == "shorten":
+                parts = rest.split()
+                if len(parts) != 5 or parts[1] not in ("start", "end"):
+                    raise ValueError("shorten takes a stroke, start or end, and three lengths: by, from, to")
+                shorten.append((int(parts[0]), parts[1] == "start", *(float(v) for v in parts[2:])))
             elif word == "place":
                 fields["place"] = [float(v) for v in rest.split()]
             elif word in ("number", "char", "glyph"):
@@ -71,7 +78,7 @@ def parse(text, name="<source>"):
         if required not in fields:
             raise ValueError(f"{name}: missing '{required}' line")
     return CharacterSource(int(fields["number"]), fields["char"], fields["glyph"],
-                           fields.get("place", []), strokes, checks, warp)
+                           fields.get("place", []), strokes, checks, warp, shorten)
 
 
 def format_source(source, comment=None):
@@ -84,6 +91,8 @@ def format_source(source, comment=None):
         lines.append("place " + " ".join(fmt(v) for v in source.place))
     for (fx, fy), (tx, ty) in source.warp:
         lines.append(f"warp {fmt(fx)},{fmt(fy)} {fmt(tx)},{fmt(ty)}")
+    for stroke, at_start, by, start, stop in source.shorten:
+        lines.append(f"shorten {stroke} {'start' if at_start else 'end'} {fmt(by)} {fmt(start)} {fmt(stop)}")
     for stroke in source.strokes:
         lines.append("stroke " + " ".join(f"{fmt(x)},{fmt(y)}" for x, y in stroke))
     for x, y in source.checks:
