@@ -12,6 +12,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/pending_writes.h"
 #include "engine/render/texture.h"
+#include "practice/missing_picture_note.h"
 #include "practice/shrunk_image.h"
 
 namespace {
@@ -19,6 +20,10 @@ namespace {
 constexpr float kStampScale = 0.8f;
 constexpr float kStampInset = 1;
 constexpr float kScoreShift = 6;
+// The note of a missing picture, in points per unit of fixRate: within the
+// paper's 72.5, clear of the stamp above it and the digits below.
+constexpr float kMissingNoteWidth = 66;
+constexpr float kMissingNoteFontSize = 8;
 
 // Which of a grade's three stamps an attempt shows: spread over the attempts
 // like a random pick, but the same on every build, so that a scripted session
@@ -97,6 +102,7 @@ bool ArchiveLayer::showInk(float pixelsPerPoint) {
     if (read.shrunk.empty()) {
       engine::log("attempt %d: picture %s missing or unreadable, thumbnail shown without ink", attempt_,
                   picturePath_.c_str());
+      showMissingNote();
       return false;
     }
     ink_->setTexture(engine::Texture::create(read.shrunk));
@@ -131,6 +137,13 @@ bool ArchiveLayer::showInk(float pixelsPerPoint) {
                    picture.height};
   });
   return false;
+}
+
+void ArchiveLayer::showMissingNote() {
+  if (missingNote_) return;
+  const float s = geometry_.fixRate();
+  missingNote_ = missingPictureNote(kMissingNoteWidth * s, kMissingNoteFontSize * s);
+  if (missingNote_) addChild(missingNote_, kInkZ);
 }
 
 void ArchiveLayer::dropInk() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/global_shared.h"
+#include "app/localized_string.h"
 #include "app/save_data.h"
 #include "app/save_keys.h"
 #include "chardata/centre_tables.h"
@@ -641,7 +642,7 @@ TEST_F(StoredAttemptTest, ATapOnAThumbnailShowsThatAttemptAndADragDoesNot) {
   EXPECT_EQ(detail()->childByTag(Detail::kStampTag), nullptr);
 }
 
-TEST_F(StoredAttemptTest, AMissingPictureShowsThePaperWithoutInkAndSaysSoOnce) {
+TEST_F(StoredAttemptTest, AMissingPictureShowsThePaperWithANoteInItsPlaceAndIsLoggedOnce) {
   open(kStandard.width, kStandard.height, kHiraganaKu);
   untilWriting();
   stroke({startOf(*detail(), 0), endOf(*detail(), 0)});
@@ -659,7 +660,13 @@ TEST_F(StoredAttemptTest, AMissingPictureShowsThePaperWithoutInkAndSaysSoOnce) {
   advance(1.05);
   engine::setLogSink({});
   EXPECT_TRUE(detail()->isViewingArchive());
-  EXPECT_EQ(detail()->canvas()->childByTag(CanvasLayer::kArchivePictureTag), nullptr);
+  // In the picture's place, the note that it was not saved, as on its thumbnail.
+  const engine::Node* shown = detail()->canvas()->childByTag(CanvasLayer::kArchivePictureTag);
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->children().size(), 1u);
+  const auto* note = dynamic_cast<const engine::Label*>(shown->children().front());
+  ASSERT_NE(note, nullptr) << "the paper shows something other than the note";
+  EXPECT_EQ(note->string(), LocalizedString("picture_not_saved"));
   EXPECT_NE(detail()->childByTag(Detail::kStampTag), nullptr);
   EXPECT_NE(detail()->childByTag(Detail::kOnesTag), nullptr);
   // One line from the canvas, one from the attempt's thumbnail in the strip.
