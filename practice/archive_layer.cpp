@@ -113,7 +113,11 @@ bool ArchiveLayer::showInk(float pixelsPerPoint) {
     inkShown_ = true;
     return true;
   }
-  if (inkTried_) return false;
+  if (inkTried()) return false;
+  if (missingNote_) {
+    removeChild(missingNote_, true);
+    missingNote_ = nullptr;
+  }
   picturePath_ =
       engine::Files::instance().writableDirectory() + attemptPictureName(playerNo_, characterNo_, attempt_);
   // A picture the judgement is still writing is finished here first: its pixels
@@ -122,6 +126,7 @@ bool ArchiveLayer::showInk(float pixelsPerPoint) {
   // headless runs, whose frames take no time and may go undrawn, waiting makes
   // the ink arrive in the same frame on every run.
   engine::PendingWrites::waitFor(picturePath_);
+  writesBeforeRead_ = engine::PendingWrites::instance().completedWrites(picturePath_);
   inkTried_ = true;
   framesReading_ = 0;
   // Pixels of the screen per pixel of the stored picture, as the thumbnail shows it.
@@ -137,6 +142,12 @@ bool ArchiveLayer::showInk(float pixelsPerPoint) {
                    picture.height};
   });
   return false;
+}
+
+bool ArchiveLayer::inkTried() const {
+  // A missing picture may yet be written, once the disk has room.
+  return inkTried_ && !(missingNote_ &&
+                        engine::PendingWrites::instance().completedWrites(picturePath_) != writesBeforeRead_);
 }
 
 void ArchiveLayer::showMissingNote() {

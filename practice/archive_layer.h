@@ -40,13 +40,14 @@ class ArchiveLayer : public engine::Layer {
   // thumbnail, waiting only if the worker has not finished by then (never in
   // play, where that is 50 ms; in headless runs, whose frames take no time,
   // the fixed count keeps them repeatable). A missing or unreadable picture leaves the thumbnail without
-  // ink, with the note in its place, and logs one line; it is not read again. Returns whether ink is shown.
+  // ink, with the note in its place, and logs one line; it is read again only once a later write of it
+  // lands (the disk had no room when it was judged). Returns whether ink is shown.
   bool showInk(float pixelsPerPoint);
   // Frees the decoded ink; showInk brings it back.
   void dropInk();
   bool inkShown() const { return inkShown_; }
   bool inkLoading() const { return pending_.valid(); }
-  bool inkTried() const { return inkTried_; }
+  bool inkTried() const;
   engine::Sprite* ink() const { return ink_; }
   // The note on a thumbnail whose picture could not be read, or null.
   engine::Node* missingNote() const { return missingNote_; }
@@ -83,5 +84,6 @@ class ArchiveLayer : public engine::Layer {
   std::future<ReadInk> pending_;
   int framesReading_ = 0;
   std::string picturePath_;
+  unsigned writesBeforeRead_ = 0;
   bool inkTried_ = false;
 };

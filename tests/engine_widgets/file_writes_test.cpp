@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +16,7 @@
 #include "engine/render/pending_writes.h"
 #include "engine/render/png_codec.h"
 #include "tests/engine_widgets/test_support.h"
+#include "tests/support/disk_with_room.h"
 
 namespace {
 
@@ -41,28 +39,7 @@ std::vector<std::uint8_t> readAll(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Files written while alive grow no larger than `bytes`, as on a disk that is
-// nearly full; a write past that fails (EFBIG) instead of ending the process.
-class DiskWithRoomFor {
- public:
-  explicit DiskWithRoomFor(rlim_t bytes) {
-    previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limited = previous_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~DiskWithRoomFor() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousSignal_);
-  }
-  DiskWithRoomFor(const DiskWithRoomFor&) = delete;
-  DiskWithRoomFor& operator=(const DiskWithRoomFor&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previousSignal_)(int) = SIG_DFL;
-};
+using testsupport::DiskWithRoomFor;
 
 void submitBytes(const std::string& path, std::vector<std::uint8_t> bytes) {
   PendingWrites::instance().submit(path, [bytes] { return bytes; });
