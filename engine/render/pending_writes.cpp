@@ -194,7 +194,8 @@ std::vector<std::string> PendingWrites::finishAtExit() {
   std::string names;
   for (std::size_t i = 0; i < lost.size() && i < kNamed; ++i) names += (i ? ", " : "") + lost[i];
   if (lost.size() > kNamed) names += ", and " + std::to_string(lost.size() - kNamed) + " more";
-  log("file write: %zu files could not be written and are lost: %s", lost.size(), names.c_str());
+  log("file write: %zu %s could not be written and %s lost: %s", lost.size(),
+      lost.size() == 1 ? "file" : "files", lost.size() == 1 ? "is" : "are", names.c_str());
   return lost;
 }
 

@@ -221,7 +221,7 @@ TEST(UnwrittenFilesTest, AtExitTheWritesThatCouldNotBeSavedAreNamedInOneLine) {
     EXPECT_EQ(lost.size(), expectedLost);
     std::vector<std::string> lines;
     for (const std::string& line : log.lines)
-      if (line.find("could not be written and are lost") != std::string::npos) lines.push_back(line);
+      if (line.find("could not be written and") != std::string::npos) lines.push_back(line);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(std::to_string(expectedLost) + " files"), std::string::npos) << lines[0];
     for (int i = 1; i <= kWrites; ++i) {
