@@ -21,7 +21,7 @@ constexpr float kStampScale = 0.8f;
 constexpr float kStampInset = 1;
 constexpr float kScoreShift = 6;
 // The note of a missing picture, in points per unit of fixRate: within the
-// paper's 72.5, clear of the stamp above it and the digits below.
+// paper's 72.5 and centred on it, below the stamp and the digits.
 constexpr float kMissingNoteWidth = 66;
 constexpr float kMissingNoteFontSize = 8;
 
