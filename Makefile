@@ -50,7 +50,7 @@ tsan: deps
 	cmake --build build-tsan --target $(TSAN_TESTS)
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 	  ctest --test-dir build-tsan --output-on-failure --timeout 900 -j$$(nproc) \
-	  -R '^(PngCodec|AtomicWrite|PendingWrites|LogTest|RenderTarget|KeyValueStore|Damaged|Kinds|SaveData|BandPool|KeptCopies|RasteriserThreads)'
+	  -R '^(PngCodec|AtomicWrite|PendingWrites|UnwrittenFiles|LogTest|RenderTarget|KeyValueStore|Damaged|Kinds|SaveData|BandPool|KeptCopies|RasteriserThreads)'
 
 # A fade half-way in a window scaled to a small virtual desktop, grabbed as a picture.
 desktop-check: build

@@ -12,6 +12,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/pending_writes.h"
 #include "engine/render/texture.h"
+#include "practice/missing_picture_note.h"
 #include "practice/shrunk_image.h"
 
 namespace {
@@ -19,6 +20,10 @@ namespace {
 constexpr float kStampScale = 0.8f;
 constexpr float kStampInset = 1;
 constexpr float kScoreShift = 6;
+// The note of a missing picture, in points per unit of fixRate: within the
+// paper's 72.5 and centred on it, below the stamp and the digits.
+constexpr float kMissingNoteWidth = 66;
+constexpr float kMissingNoteFontSize = 8;
 
 // Which of a grade's three stamps an attempt shows: spread over the attempts
 // like a random pick, but the same on every build, so that a scripted session
@@ -97,6 +102,7 @@ bool ArchiveLayer::showInk(float pixelsPerPoint) {
     if (read.shrunk.empty()) {
       engine::log("attempt %d: picture %s missing or unreadable, thumbnail shown without ink", attempt_,
                   picturePath_.c_str());
+      showMissingNote();
       return false;
     }
     ink_->setTexture(engine::Texture::create(read.shrunk));
@@ -107,7 +113,11 @@ bool ArchiveLayer::showInk(float pixelsPerPoint) {
     inkShown_ = true;
     return true;
   }
-  if (inkTried_) return false;
+  if (inkTried()) return false;
+  if (missingNote_) {
+    removeChild(missingNote_, true);
+    missingNote_ = nullptr;
+  }
   picturePath_ =
       engine::Files::instance().writableDirectory() + attemptPictureName(playerNo_, characterNo_, attempt_);
   // A picture the judgement is still writing is finished here first: its pixels
@@ -116,6 +126,7 @@ bool ArchiveLayer::showInk(float pixelsPerPoint) {
   // headless runs, whose frames take no time and may go undrawn, waiting makes
   // the ink arrive in the same frame on every run.
   engine::PendingWrites::waitFor(picturePath_);
+  writesBeforeRead_ = engine::PendingWrites::instance().completedWrites(picturePath_);
   inkTried_ = true;
   framesReading_ = 0;
   // Pixels of the screen per pixel of the stored picture, as the thumbnail shows it.
@@ -131,6 +142,19 @@ bool ArchiveLayer::showInk(float pixelsPerPoint) {
                    picture.height};
   });
   return false;
+}
+
+bool ArchiveLayer::inkTried() const {
+  // A missing picture may yet be written, once the disk has room.
+  return inkTried_ && !(missingNote_ &&
+                        engine::PendingWrites::instance().completedWrites(picturePath_) != writesBeforeRead_);
+}
+
+void ArchiveLayer::showMissingNote() {
+  if (missingNote_) return;
+  const float s = geometry_.fixRate();
+  missingNote_ = missingPictureNote(kMissingNoteWidth * s, kMissingNoteFontSize * s);
+  if (missingNote_) addChild(missingNote_, kInkZ);
 }
 
 void ArchiveLayer::dropInk() {

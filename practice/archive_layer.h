@@ -15,7 +15,8 @@
 //
 // The ink is not read by make(): the strip has it read later through showInk(),
 // at the size it is shown (a stored picture is 1 MB at full size and a strip
-// may hold hundreds).
+// may hold hundreds). A picture that cannot be read leaves the paper plain,
+// with a note that it was not saved.
 class ArchiveLayer : public engine::Layer {
  public:
   static ArchiveLayer* create(std::shared_ptr<const PracticeSession> session, const PageGeometry& geometry) {
@@ -39,14 +40,17 @@ class ArchiveLayer : public engine::Layer {
   // thumbnail, waiting only if the worker has not finished by then (never in
   // play, where that is 50 ms; in headless runs, whose frames take no time,
   // the fixed count keeps them repeatable). A missing or unreadable picture leaves the thumbnail without
-  // ink and logs one line; it is not read again. Returns whether ink is shown.
+  // ink, with the note in its place, and logs one line; it is read again only once a later write of it
+  // lands (the disk had no room when it was judged). Returns whether ink is shown.
   bool showInk(float pixelsPerPoint);
   // Frees the decoded ink; showInk brings it back.
   void dropInk();
   bool inkShown() const { return inkShown_; }
   bool inkLoading() const { return pending_.valid(); }
-  bool inkTried() const { return inkTried_; }
+  bool inkTried() const;
   engine::Sprite* ink() const { return ink_; }
+  // The note on a thumbnail whose picture could not be read, or null.
+  engine::Node* missingNote() const { return missingNote_; }
 
   // A thumbnail shows the paper 72.5/260 of its size. Stored pictures, like the
   // frame, already measure in points of this screen (their pixels over the
@@ -59,6 +63,8 @@ class ArchiveLayer : public engine::Layer {
   static constexpr int kMarkZ = 41;
 
  private:
+  void showMissingNote();
+
   std::shared_ptr<const PracticeSession> session_;
   PageGeometry geometry_;
   // Whose attempt the thumbnail shows, fixed when it is made.
@@ -68,6 +74,7 @@ class ArchiveLayer : public engine::Layer {
   int stampVariant_ = 0;
   int attempt_ = 0;
   engine::Sprite* ink_ = nullptr;
+  engine::Node* missingNote_ = nullptr;
   bool inkShown_ = false;
   // The shrunk ink and the stored picture's width and height, from the worker.
   struct ReadInk {
@@ -77,5 +84,6 @@ class ArchiveLayer : public engine::Layer {
   std::future<ReadInk> pending_;
   int framesReading_ = 0;
   std::string picturePath_;
+  unsigned writesBeforeRead_ = 0;
   bool inkTried_ = false;
 };

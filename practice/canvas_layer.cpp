@@ -13,12 +13,15 @@
 #include "engine/render/pending_writes.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "practice/missing_picture_note.h"
 #include "practice/page_layout.h"
 
 namespace {
 
 // The character on the guide button, as a share of the button's side.
 constexpr float kThumbOfButton = 0.7f;
+// The paper's own colour, under a note that stands over replayed ink.
+constexpr engine::Color3 kNotePlate{252, 249, 241};
 
 std::string numbered(const char* pattern, int number) {
   char name[64];
@@ -253,6 +256,23 @@ void CanvasLayer::loadArchive() {
   engine::Image image = engine::decodeImageFile(path);
   if (image.empty()) {
     engine::log("canvas: no readable picture %s; the paper is shown without ink", path.c_str());
+    // Said on the paper, as on its thumbnail: along its top edge, leaving the
+    // lower edge to the advice, over a plate that keeps it legible over replayed ink.
+    const float s = geometry_.fixRate();
+    engine::Label* note = missingPictureNote(geometry_.frameSize.width * 0.8f, 14 * s);
+    if (!note) return;
+    const engine::Size text{note->contentSize().width * note->scaleX(),
+                            note->contentSize().height * note->scaleY()};
+    const engine::Vec2 centre =
+        geometry_.paperCentre() + engine::Vec2{0, geometry_.frameSize.height / 2 - 20 * s - text.height / 2};
+    engine::Sprite* plate = engine::Sprite::create();
+    plate->setTextureRect({0, 0, text.width + 16 * s, text.height + 8 * s});
+    plate->setColor(kNotePlate);
+    plate->setOpacity(215);
+    plate->setPosition(centre);
+    plate->addChild(note);
+    note->setPosition(plate->contentSize().width / 2, plate->contentSize().height / 2);
+    addChild(plate, 100, kArchivePictureTag);
     return;
   }
   engine::Sprite* picture = engine::Sprite::createWithTexture(engine::Texture::create(std::move(image)));

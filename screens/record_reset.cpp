@@ -11,6 +11,7 @@
 #include "chardata/app_data.h"
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
+#include "engine/render/pending_writes.h"
 #include "engine/store/key_value_store.h"
 #include "engine/store/stop_point.h"
 
@@ -69,6 +70,8 @@ RecordReset eraseRecords(int player) {
   const std::string directory = engine::Files::instance().writableDirectory();
   std::size_t missing = 0;
   for (const std::string& name : pictures) {
+    // A picture the disk had no room for would otherwise come back once it has.
+    engine::PendingWrites::instance().forget(directory + name);
     if (engine::Files::remove(directory + name))
       ++done.picturesDeleted;
     else

@@ -235,8 +235,9 @@ void Director::enterForeground() {
 }
 
 void Director::end() {
-  // A save asked for in the last frame must not be lost with the after-draw work.
-  PendingWrites::instance().waitForAll();
+  // A save asked for in the last frame must not be lost with the after-draw
+  // work, and one the disk had no room for gets a last try and is named.
+  PendingWrites::instance().finishAtExit();
   if (running_) {
     running_->onExit();
     running_->cleanup();

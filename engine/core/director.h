@@ -103,7 +103,7 @@ class Director {
   // runner then calls `end`.
   void requestEnd() { endRequested_ = true; }
   bool endRequested() const { return endRequested_; }
-  // Finishes every file save asked for (see PendingWrites), then leaves the
+  // Finishes every file save asked for (see PendingWrites::finishAtExit), then leaves the
   // running scene and forgets every scene, timer, action and listener.
   void end();
 

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "engine/platform/log.h"
 #include "engine/platform/temporary_files.h"
@@ -114,20 +116,87 @@ unsigned PendingWrites::completedWrites(const std::string& path) const {
 void PendingWrites::run() {
   std::unique_lock lock(mutex_);
   while (true) {
-    wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-    if (queue_.empty()) return;
+    const auto ready = [&] { return stopping_ || retryAsked_ || !queue_.empty(); };
+    if (unwritten_.empty())
+      wake_.wait(lock, ready);
+    else if (!wake_.wait_for(lock, std::chrono::seconds(kRetrySeconds), ready))
+      retryAsked_ = true;
+    if (queue_.empty()) {
+      if (stopping_) return;
+      retryUnwritten(lock);
+      continue;
+    }
     Job job = std::move(queue_.front());
     queue_.pop_front();
     lock.unlock();
-    const std::vector<std::uint8_t> bytes = job.produce();
+    std::vector<std::uint8_t> bytes = job.produce();
     const bool written = !bytes.empty() && writeFileAtomically(job.path, bytes);
     job.produce = nullptr;
     lock.lock();
     const std::string name = key(job.path);
-    if (written) ++completed_[name];
+    if (written) {
+      ++completed_[name];
+      unwritten_.forget(name);
+      // The disk has room again.
+      retryAsked_ = retryAsked_ || !unwritten_.empty();
+    } else if (!bytes.empty() && pending_[name] == 1) {
+      // Unless a newer write of the path is on its way.
+      unwritten_.hold(name, std::move(bytes));
+    }
     if (--pending_[name] == 0) pending_.erase(name);
     done_.notify_all();
   }
+}
+
+void PendingWrites::retryUnwritten(std::unique_lock<std::mutex>& lock) {
+  retryAsked_ = false;
+  while (!unwritten_.empty()) {
+    UnwrittenFiles::File file = unwritten_.takeOldest();
+    retrying_ = file.path;
+    forgotWhileRetrying_ = false;
+    lock.unlock();
+    const bool written = writeFileAtomically(file.path, file.bytes);
+    lock.lock();
+    const std::string name = std::exchange(retrying_, {});
+    done_.notify_all();
+    if (written) {
+      ++completed_[name];
+      log("file write: %s written on another try", name.c_str());
+      continue;
+    }
+    // One failure a try says the disk is still full; the rest wait for the next.
+    if (!forgotWhileRetrying_ && !pending_.contains(name)) unwritten_.putBack(std::move(file));
+    break;
+  }
+  done_.notify_all();
+}
+
+void PendingWrites::forget(const std::string& path) {
+  std::unique_lock lock(mutex_);
+  const std::string name = key(path);
+  unwritten_.forget(name);
+  if (retrying_ != name) return;
+  forgotWhileRetrying_ = true;
+  done_.wait(lock, [&] { return retrying_ != name; });
+}
+
+std::vector<std::string> PendingWrites::finishAtExit() {
+  waitForAll();
+  std::unique_lock lock(mutex_);
+  if (!unwritten_.empty()) {
+    retryAsked_ = true;
+    wake_.notify_one();
+    done_.wait(lock, [&] { return !retryAsked_ && retrying_.empty(); });
+  }
+  std::vector<std::string> lost = unwritten_.takeLost();
+  if (lost.empty()) return lost;
+  constexpr std::size_t kNamed = 12;
+  std::string names;
+  for (std::size_t i = 0; i < lost.size() && i < kNamed; ++i) names += (i ? ", " : "") + lost[i];
+  if (lost.size() > kNamed) names += ", and " + std::to_string(lost.size() - kNamed) + " more";
+  log("file write: %zu %s could not be written and %s lost: %s", lost.size(),
+      lost.size() == 1 ? "file" : "files", lost.size() == 1 ? "is" : "are", names.c_str());
+  return lost;
 }
 
 bool writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/render/unwritten_files.h"
+
 namespace engine {
 
 // Writes files on a worker thread so the frame loop never waits for encoding
@@ -21,6 +23,11 @@ namespace engine {
 // A path is pending from the moment a write of it is reserved or submitted
 // until its file is in place (or the write has failed and logged why): waiting
 // for a pending path returns only once the file on disk is the one asked for.
+//
+// A write that fails with its bytes ready (a full disk) is held, the newest
+// few of them (UnwrittenFiles), and tried again when the queue is idle after
+// a later write succeeds, every kRetrySeconds, and by finishAtExit. A held
+// write is not pending: the records that wait for a file follow its failure.
 class PendingWrites {
  public:
   using Producer = std::function<std::vector<std::uint8_t>()>;
@@ -51,6 +58,16 @@ class PendingWrites {
   // Completed writes of `path` so far: a copy read from the file is stale once this grows.
   unsigned completedWrites(const std::string& path) const;
 
+  // Lets go of a held write of `path`, waiting out a try of it in progress, so
+  // a caller that deletes the file next knows it stays deleted.
+  void forget(const std::string& path);
+  // What runs at shutdown: waits for everything pending, tries the held writes
+  // once more and names those still unwritten (and those let go) in one log
+  // line. They are then forgotten. Returns their paths.
+  std::vector<std::string> finishAtExit();
+
+  static constexpr int kRetrySeconds = 30;
+
  private:
   struct Job {
     std::string path;
@@ -67,6 +84,7 @@ class PendingWrites {
   void enqueue(const std::string& path, Producer produce, bool alreadyCounted);
   void captureOwnedReservations(const std::string* path);
   static std::string key(const std::string& path);
+  void retryUnwritten(std::unique_lock<std::mutex>& lock);
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
@@ -77,6 +95,10 @@ class PendingWrites {
   std::map<std::string, int> pending_;
   std::map<std::string, unsigned> completed_;
   bool stopping_ = false;
+  UnwrittenFiles unwritten_;
+  bool retryAsked_ = false;
+  std::string retrying_;
+  bool forgotWhileRetrying_ = false;
   std::thread worker_;
 };
 

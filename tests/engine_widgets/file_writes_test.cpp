@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "engine/platform/log.h"
 #include "engine/render/image.h"
@@ -15,6 +16,7 @@
 #include "engine/render/pending_writes.h"
 #include "engine/render/png_codec.h"
 #include "tests/engine_widgets/test_support.h"
+#include "tests/support/disk_with_room.h"
 
 namespace {
 
@@ -35,6 +37,28 @@ Image gradient(int width, int height, std::uint8_t salt) {
 std::vector<std::uint8_t> readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+using testsupport::DiskWithRoomFor;
+
+void submitBytes(const std::string& path, std::vector<std::uint8_t> bytes) {
+  PendingWrites::instance().submit(path, [bytes] { return bytes; });
+  PendingWrites::waitFor(path);
+}
+
+std::vector<std::uint8_t> filled(std::size_t size, std::uint8_t value) {
+  return std::vector<std::uint8_t>(size, value);
+}
+
+// The retry follows the successful write on the writer's own time: waited for
+// by its outcome, with room for a loaded machine.
+bool writtenWithin(const std::string& path, unsigned completedBefore, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (PendingWrites::instance().completedWrites(path) == completedBefore) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 TEST(PngCodecTest, EncodesEveryPixelAndCanWriteRowsUpsideDown) {
@@ -154,6 +178,62 @@ TEST(PendingWritesTest, AReservedWriteIsPendingUntilItsOwnerCapturesIt) {
 
 // The file writer logs from its own thread while the game logs from the main
 // one; the sink is handed one whole line at a time.
+TEST(UnwrittenFilesTest, AWriteWithoutRoomIsWrittenOnceALaterWriteSucceeds) {
+  testsupport::TempDir dir("unwritten_retry");
+  const std::string held = dir.file("paper1_1_1.png"), newer = dir.file("paper1_1_2.png");
+  const std::string forgotten = dir.file("paper1_1_3.png"), superseded = dir.file("paper1_1_4.png");
+  const unsigned before = PendingWrites::instance().completedWrites(held);
+  {
+    DiskWithRoomFor full(100);
+    submitBytes(held, filled(4000, 1));
+    submitBytes(forgotten, filled(4000, 2));
+    submitBytes(superseded, filled(4000, 3));
+    EXPECT_FALSE(std::filesystem::exists(held));
+    EXPECT_FALSE(PendingWrites::instance().isPending(held)) << "the records waiting for it would never land";
+  }
+  PendingWrites::instance().forget(forgotten);
+  submitBytes(superseded, filled(50, 4));
+  submitBytes(newer, filled(50, 5));
+  ASSERT_TRUE(writtenWithin(held, before, std::chrono::seconds(60)));
+  EXPECT_EQ(readAll(held), filled(4000, 1));
+  EXPECT_TRUE(PendingWrites::instance().finishAtExit().empty());
+  EXPECT_FALSE(std::filesystem::exists(forgotten)) << "a forgotten write came back";
+  EXPECT_EQ(readAll(superseded), filled(50, 4)) << "an older held write overwrote a newer one";
+}
+
+// At exit the held writes get one more try; those still without room, and
+// those let go to bound the memory held, are named in one line.
+TEST(UnwrittenFilesTest, AtExitTheWritesThatCouldNotBeSavedAreNamedInOneLine) {
+  constexpr int kWrites = static_cast<int>(engine::UnwrittenFiles::kHeld) + 2;
+  for (const bool roomAtExit : {false, true}) {
+    SCOPED_TRACE(roomAtExit ? "room at exit" : "still full at exit");
+    testsupport::TempDir dir("unwritten_exit");
+    const auto name = [&](int i) { return dir.file("paper2_5_" + std::to_string(i) + ".png"); };
+    testsupport::LogCapture log;
+    std::vector<std::string> lost;
+    {
+      DiskWithRoomFor full(100);
+      for (int i = 1; i <= kWrites; ++i) submitBytes(name(i), filled(1000, static_cast<std::uint8_t>(i)));
+      if (!roomAtExit) lost = PendingWrites::instance().finishAtExit();
+    }
+    if (roomAtExit) lost = PendingWrites::instance().finishAtExit();
+    const std::size_t expectedLost = roomAtExit ? 2 : kWrites;
+    EXPECT_EQ(lost.size(), expectedLost);
+    std::vector<std::string> lines;
+    for (const std::string& line : log.lines)
+      if (line.find("could not be written and") != std::string::npos) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(std::to_string(expectedLost) + " files"), std::string::npos) << lines[0];
+    for (int i = 1; i <= kWrites; ++i) {
+      const bool written = roomAtExit && i > 2;
+      EXPECT_EQ(std::filesystem::exists(name(i)), written) << name(i);
+      EXPECT_EQ(lines[0].find(name(i)) != std::string::npos, !written) << name(i) << " in " << lines[0];
+    }
+    // Named once: what was lost is not tried or named again.
+    EXPECT_TRUE(PendingWrites::instance().finishAtExit().empty());
+  }
+}
+
 TEST(LogTest, LinesFromManyThreadsReachTheSinkOneAtATime) {
   constexpr int kThreads = 6, kLines = 300;
   std::vector<std::string> lines;

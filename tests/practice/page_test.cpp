@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/global_shared.h"
+#include "app/localized_string.h"
 #include "app/save_data.h"
 #include "app/save_keys.h"
 #include "chardata/centre_tables.h"
@@ -16,7 +19,10 @@
 #include "engine/render/image_cache.h"
 #include "engine/render/pending_writes.h"
 #include "engine/text/label.h"
+#include "practice/archive_layer.h"
+#include "practice/archive_scroll_layer.h"
 #include "tests/practice/practice_fixture.h"
+#include "tests/support/disk_with_room.h"
 
 namespace {
 
@@ -641,7 +647,7 @@ TEST_F(StoredAttemptTest, ATapOnAThumbnailShowsThatAttemptAndADragDoesNot) {
   EXPECT_EQ(detail()->childByTag(Detail::kStampTag), nullptr);
 }
 
-TEST_F(StoredAttemptTest, AMissingPictureShowsThePaperWithoutInkAndSaysSoOnce) {
+TEST_F(StoredAttemptTest, AMissingPictureShowsThePaperWithANoteInItsPlaceAndIsLoggedOnce) {
   open(kStandard.width, kStandard.height, kHiraganaKu);
   untilWriting();
   stroke({startOf(*detail(), 0), endOf(*detail(), 0)});
@@ -659,13 +665,53 @@ TEST_F(StoredAttemptTest, AMissingPictureShowsThePaperWithoutInkAndSaysSoOnce) {
   advance(1.05);
   engine::setLogSink({});
   EXPECT_TRUE(detail()->isViewingArchive());
-  EXPECT_EQ(detail()->canvas()->childByTag(CanvasLayer::kArchivePictureTag), nullptr);
+  // In the picture's place, the note that it was not saved, as on its thumbnail.
+  const engine::Node* shown = detail()->canvas()->childByTag(CanvasLayer::kArchivePictureTag);
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->children().size(), 1u);
+  const auto* note = dynamic_cast<const engine::Label*>(shown->children().front());
+  ASSERT_NE(note, nullptr) << "the paper shows something other than the note";
+  EXPECT_EQ(note->string(), LocalizedString("picture_not_saved"));
   EXPECT_NE(detail()->childByTag(Detail::kStampTag), nullptr);
   EXPECT_NE(detail()->childByTag(Detail::kOnesTag), nullptr);
   // One line from the canvas, one from the attempt's thumbnail in the strip.
   ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
   EXPECT_EQ(std::ranges::count_if(lines, [](const std::string& line) { return line.starts_with("canvas:"); }),
             1);
+}
+
+// A full disk when an attempt is judged: its records stay, and its picture is
+// written once a later attempt's picture finds room, so its thumbnail has ink.
+TEST_F(StoredAttemptTest, APictureTheDiskHadNoRoomForIsWrittenOnceALaterOneFindsRoom) {
+  open(kStandard.width, kStandard.height, kHiraganaKu);
+  const std::filesystem::path first = dataDirectory() / "paper1_8_1.png";
+  const auto attempt = [this] {
+    untilWriting();
+    stroke({startOf(*detail(), 0), endOf(*detail(), 0)});
+    engine::Director::instance().drawScene();
+    untilJudged();
+    engine::PendingWrites::instance().waitForAll();
+  };
+  {
+    testsupport::DiskWithRoomFor full(0);
+    attempt();
+  }
+  ASSERT_FALSE(std::filesystem::exists(first));
+  detail()->retry();
+  attempt();
+  EXPECT_TRUE(std::filesystem::exists(dataDirectory() / "paper1_8_2.png"));
+  // Written on the writer's own time after the second picture: waited for with room for a loaded machine.
+  for (int tries = 0; tries < 6000 && !std::filesystem::exists(first); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(engine::decodeImageFile(first.string()).empty());
+  advance(0.2);
+  const auto* thumbnail =
+      dynamic_cast<ArchiveLayer*>(detail()->archiveStrip()->childByTag(ArchiveScrollLayer::kTagBase + 1));
+  ASSERT_NE(thumbnail, nullptr);
+  EXPECT_TRUE(thumbnail->inkShown()) << "the thumbnail still says its picture was not saved";
+  EXPECT_EQ(thumbnail->missingNote(), nullptr);
+  EXPECT_EQ(stored(keys::attemptCount(1, kHiraganaKu)), 2);
+  EXPECT_GT(stored(keys::attemptTime(1, kHiraganaKu, 1)), 0);
 }
 
 TEST_F(StoredAttemptTest, AfterTheRecordsAreErasedANewFirstAttemptShowsItsOwnInk) {

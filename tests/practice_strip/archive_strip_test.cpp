@@ -6,9 +6,11 @@
 #include <thread>
 #include <vector>
 
+#include "app/localized_string.h"
 #include "engine/platform/log.h"
 #include "engine/render/image_cache.h"
 #include "engine/render/pending_writes.h"
+#include "engine/text/label.h"
 #include "engine/ui/scroll_view.h"
 #include "practice/archive_scroll_layer.h"
 #include "practice/shrunk_image.h"
@@ -240,7 +242,7 @@ TEST_F(ArchiveStripTest, ShrinkingKeepsTheInkColourAtItsEdges) {
   EXPECT_EQ(shrunkImage(picture, 8, 8).width, 4);
 }
 
-TEST_F(ArchiveStripTest, AThumbnailWithoutItsPictureShowsFrameStampAndDigits) {
+TEST_F(ArchiveStripTest, AThumbnailWithoutItsPictureShowsStampDigitsAndThatItWasNotSaved) {
   struct Case {
     const char* what;
     const char* contents;  // null: no file at all
@@ -258,7 +260,11 @@ TEST_F(ArchiveStripTest, AThumbnailWithoutItsPictureShowsFrameStampAndDigits) {
     EXPECT_FALSE(t.inkShown());
     EXPECT_EQ(t.ink()->contentSize(), (engine::Size{}));
     EXPECT_EQ(digitsOf(t).size(), 2u);
-    EXPECT_EQ(t.children().size(), 5u);  // frame, empty ink, stamp, two digits
+    EXPECT_EQ(t.children().size(), 6u);  // frame, empty ink, note, stamp, two digits
+    const auto* note = dynamic_cast<const engine::Label*>(t.missingNote());
+    ASSERT_NE(note, nullptr) << "a blank paper is taken for an attempt without ink";
+    EXPECT_EQ(note->string(), LocalizedString("picture_not_saved"));
+    EXPECT_TRUE(note->isVisible());
     const auto mentions = std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
       return line.find(paperName(1)) != std::string::npos;
     });

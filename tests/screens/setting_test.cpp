@@ -21,10 +21,12 @@
 #include "app/save_keys.h"
 #include "app/screen_fit.h"
 #include "chardata/app_data.h"
+#include "engine/render/pending_writes.h"
 #include "engine/store/key_value_store.h"
 #include "engine/text/label.h"
 #include "screens/record_reset.h"
 #include "tests/screens/screen_fixture.h"
+#include "tests/support/disk_with_room.h"
 
 namespace {
 
@@ -199,6 +201,25 @@ TEST_F(SettingTest, APlayerWithNothingStoredWritesAndDeletesNothing) {
   EXPECT_EQ(done.keysCleared, 0u);
   EXPECT_EQ(store().size(), keys);
   EXPECT_TRUE(pictureExists(1, 5, 1));
+}
+
+// A picture the disk had no room for is held to be written later; once its
+// records are erased it must not come back when the disk has room again.
+TEST_F(SettingTest, APictureHeldForWantOfRoomStaysDeletedAfterAReset) {
+  seed(1, 3, 2);
+  const std::string held = (data_.path() / picture(1, 3, 2)).string();
+  std::filesystem::remove(held);
+  {
+    testsupport::DiskWithRoomFor full(0);
+    engine::PendingWrites::instance().submit(held, [] { return std::vector<std::uint8_t>(500, 7); });
+    engine::PendingWrites::waitFor(held);
+  }
+  ASSERT_FALSE(pictureExists(1, 3, 2));
+  EXPECT_TRUE(eraseRecords(1).saved);
+  // The last try, with room, that shutdown gives every held write.
+  engine::PendingWrites::instance().finishAtExit();
+  EXPECT_FALSE(pictureExists(1, 3, 2)) << "a picture of erased records came back";
+  EXPECT_FALSE(pictureExists(1, 3, 1));
 }
 
 TEST_F(SettingTest, DamagedAttemptCountIsWalkedOnlyAsFarAsTheStoreCanHoldAndLoggedOnce) {
