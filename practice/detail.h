@@ -120,6 +120,9 @@ class Detail : public engine::Layer, public DetailPartsDelegate {
   bool isWritingOpen() const { return writingOpen_; }
 
  private:
+  // Height above the visible centre, per unit of fixRate, of the shown score and the stamp beside it.
+  static constexpr float kScoreRise = 150;
+
   int strokeCount() const;
   int extraCount() const;
   void resetAttempt();
