@@ -60,6 +60,7 @@ std::shared_ptr<PixelBuffer> KeptCopies::find(const ResampleKey& key,
     found = byKey_.emplace(key, entry).first;
     if (entry->copy) {
       order_.splice(order_.begin(), order_, entry);
+      touch(*entry);
       entry->copy->opaque = source->opaque;
       made = true;
       return entry->copy;
@@ -67,12 +68,14 @@ std::shared_ptr<PixelBuffer> KeptCopies::find(const ResampleKey& key,
   }
   order_.splice(order_.begin(), order_, found->second);
   Entry& entry = *found->second;
+  touch(entry);
   const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
-  if (!entry.copy && bytes <= budget_ / 2) {
+  if (!entry.copy && bytes <= budget_ / 2 && roomFor(bytes)) {
     // Cleared, like its first touch, by the threads that resample it.
     entry.copy = std::make_shared<PixelBuffer>(width, height, PixelBuffer::Uncleared{});
     entry.copy->opaque = source->opaque;
     held_ += bytesOf(*entry.copy);
+    if (frame_ != 0) heldThisFrame_ += bytesOf(*entry.copy);
     made = true;
     const std::shared_ptr<PixelBuffer> copy = entry.copy;
     keepWithinBudget();
@@ -81,8 +84,22 @@ std::shared_ptr<PixelBuffer> KeptCopies::find(const ResampleKey& key,
   return entry.copy;
 }
 
+void KeptCopies::nextFrame() {
+  ++frame_;
+  heldThisFrame_ = 0;
+}
+
+void KeptCopies::touch(Entry& entry) {
+  if (frame_ == 0 || entry.frame == frame_) return;
+  entry.frame = frame_;
+  if (entry.copy) heldThisFrame_ += bytesOf(*entry.copy);
+}
+
+bool KeptCopies::roomFor(std::size_t bytes) const { return frame_ == 0 || heldThisFrame_ + bytes <= budget_; }
+
 void KeptCopies::release(Order::iterator entry) {
   if (entry->copy) held_ -= bytesOf(*entry->copy);
+  if (entry->copy && frame_ != 0 && entry->frame == frame_) heldThisFrame_ -= bytesOf(*entry->copy);
   byKey_.erase(entry->key);
   if (const auto place = byPlace_.find(placeOf(entry->key));
       place != byPlace_.end() && place->second == entry)

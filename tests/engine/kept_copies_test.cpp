@@ -192,3 +192,37 @@ TEST(KeptCopies, APictureDrawnIntoSinceTakesOverItsOldCopyToBeMadeAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame of more pictures than the budget holds (a scrolled list of large
+// pictures): the copies kept stay kept, and no frame makes copies again.
+TEST(KeptCopies, AFrameOfMorePicturesThanTheBudgetKeepsItsCopiesInsteadOfMakingThemAgain) {
+  const int side = 10;
+  const std::size_t copyBytes = side * side * 4;
+  engine::KeptCopies kept(3 * copyBytes);
+  const auto source = std::make_shared<const engine::PixelBuffer>(4, 4);
+  const auto keyOf = [&](int n) {
+    engine::ResampleKey key;
+    key.source = source.get();
+    key.width64 = key.height64 = 640 + n;
+    return key;
+  };
+  constexpr int kPictures = 5;
+  for (int frame = 0; frame < 6; ++frame) {
+    kept.nextFrame();
+    int made = 0, shown = 0;
+    for (int n = 0; n < kPictures; ++n) {
+      bool fresh = false;
+      if (kept.find(keyOf(n), source, side, side, fresh)) ++shown;
+      made += fresh ? 1 : 0;
+    }
+    EXPECT_LE(kept.heldBytes(), 3 * copyBytes);
+    if (frame >= 2) {
+      EXPECT_EQ(made, 0) << "frame " << frame << " made copies again";
+      EXPECT_EQ(shown, 3) << "frame " << frame << " kept fewer copies than the budget holds";
+    }
+  }
+}
+
+}  // namespace
