@@ -87,6 +87,13 @@ std::shared_ptr<PixelBuffer> KeptCopies::find(const ResampleKey& key,
 void KeptCopies::nextFrame() {
   ++frame_;
   heldThisFrame_ = 0;
+  // A copy of a picture that is gone can never be asked for again; left to
+  // the budget it would hold its bytes until many newer copies pushed it out.
+  for (auto entry = order_.begin(); entry != order_.end();) {
+    const auto next = std::next(entry);
+    if (entry->source.expired()) release(entry);
+    entry = next;
+  }
 }
 
 void KeptCopies::touch(Entry& entry) {

@@ -47,7 +47,8 @@ class KeptCopies {
   std::shared_ptr<PixelBuffer> find(const ResampleKey& key, const std::shared_ptr<const PixelBuffer>& source,
                                     int width, int height, bool& made);
   std::size_t heldBytes() const { return held_; }
-  // A new frame begins: the copies asked for from now on are this frame's.
+  // A new frame begins: the copies asked for from now on are this frame's,
+  // and those of pictures that are gone are let go.
   void nextFrame();
 
  private:

@@ -226,3 +226,33 @@ TEST(KeptCopies, AFrameOfMorePicturesThanTheBudgetKeepsItsCopiesInsteadOfMakingT
 }
 
 }  // namespace
+
+namespace {
+
+// A page left behind (its pictures gone) holds none of its copies past the next frame.
+TEST(KeptCopies, TheCopiesOfPicturesThatAreGoneAreLetGoAtTheNextFrame) {
+  const int side = 10;
+  engine::KeptCopies kept(1 << 20);
+  auto gone = std::make_shared<const engine::PixelBuffer>(4, 4);
+  const auto still = std::make_shared<const engine::PixelBuffer>(4, 4);
+  const auto keyOf = [](const engine::PixelBuffer* source) {
+    engine::ResampleKey key;
+    key.source = source;
+    key.width64 = key.height64 = 640;
+    return key;
+  };
+  bool made = false;
+  kept.nextFrame();
+  for (int i = 0; i < 2; ++i) {
+    kept.find(keyOf(gone.get()), gone, side, side, made);
+    kept.find(keyOf(still.get()), still, side, side, made);
+  }
+  ASSERT_EQ(kept.heldBytes(), 2u * side * side * 4);
+  gone.reset();
+  kept.nextFrame();
+  EXPECT_EQ(kept.heldBytes(), 1u * side * side * 4);
+  EXPECT_NE(kept.find(keyOf(still.get()), still, side, side, made), nullptr) << "a live picture's copy went";
+  EXPECT_FALSE(made);
+}
+
+}  // namespace
