@@ -78,10 +78,12 @@ void runMenuLikeScene() {
         const int number = vowel + 1 + 5 * row + 50 * group;
         const engine::Vec2 cell{cursor.x, cursor.y - 35 * s * vowel - origin.y + groupShift[group]};
         engine::Sprite* picture = engine::Sprite::create("character/ca" + std::to_string(number) + ".png");
-        picture->setScale(0.5f);
+        engine::Sprite* button = engine::Sprite::create("square.png");
+        // Fitted to its cell as the menu fits it: 0.8 of the cell for ink that fills 0.9 of the picture.
+        const float side = picture->contentSize().width;
+        picture->setScale(side > 0 ? 0.8f * button->contentSize().width / (0.9f * side) : 0.5f);
         picture->setPosition(cell);
         layer->addChild(picture, 10);
-        engine::Sprite* button = engine::Sprite::create("square.png");
         button->setPosition(cell);
         layer->addChild(button, 1);
         engine::Sprite* stamp = engine::Sprite::create("stamp/stamp" + std::to_string(number % 3 + 1) + "_" +

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -68,6 +70,7 @@ void BM_JudgementFrames(benchmark::State& state) {
   PacedFrames frames;
   std::vector<double> idle;
   double judgingLongest = 0, pictureFrame = 0, judgeCall = 0;
+  long longestAt = 0;
   std::vector<double> judged;
   for (auto _ : state) {
     std::vector<double> judging;
@@ -86,7 +89,11 @@ void BM_JudgementFrames(benchmark::State& state) {
     judging.front() += lifted;
     judgeCall = std::max(judgeCall, lifted);
     pictureFrame = std::max(pictureFrame, judging.front());
-    judgingLongest = std::max(judgingLongest, *std::max_element(judging.begin(), judging.end()));
+    const auto longest = std::max_element(judging.begin(), judging.end());
+    if (*longest > judgingLongest) longestAt = longest - judging.begin();
+    judgingLongest = std::max(judgingLongest, *longest);
+    if (std::getenv("BENCH_JUDGING_FRAMES"))
+      for (std::size_t i = 0; i < judging.size(); ++i) std::fprintf(stderr, "%zu %.2f\n", i, judging[i]);
     judged.insert(judged.end(), judging.begin() + 80, judging.end());
     engine::PendingWrites::instance().waitForAll();
     page->retry();
@@ -99,6 +106,8 @@ void BM_JudgementFrames(benchmark::State& state) {
   state.counters["idle_longest_ms"] = idle.back();
   state.counters["judging_longest_ms"] = judgingLongest;
   state.counters["judging_over_idle_ms"] = judgingLongest - idleMedian;
+  // Which judging frame it was, counted from the one after the last stroke.
+  state.counters["judging_longest_at"] = static_cast<double>(longestAt);
   // The frame after the last stroke, with the judgement before it, reads the attempt picture back; the rest
   // of the first 1.3 s turn the full-size stamp.
   state.counters["picture_frame_ms"] = pictureFrame;

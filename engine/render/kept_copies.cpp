@@ -8,6 +8,8 @@ namespace {
 
 // Keys remembered without pixels, so a picture seen once costs little.
 constexpr std::size_t kMaxEntries = 4096;
+// New copies are made over at least this many frames when a whole budget's worth is wanted at once.
+constexpr std::size_t kFramesToFill = 4;
 
 std::size_t bytesOf(const PixelBuffer& buffer) { return buffer.bytes.size(); }
 
@@ -60,6 +62,7 @@ std::shared_ptr<PixelBuffer> KeptCopies::find(const ResampleKey& key,
     found = byKey_.emplace(key, entry).first;
     if (entry->copy) {
       order_.splice(order_.begin(), order_, entry);
+      touch(*entry);
       entry->copy->opaque = source->opaque;
       made = true;
       return entry->copy;
@@ -67,12 +70,14 @@ std::shared_ptr<PixelBuffer> KeptCopies::find(const ResampleKey& key,
   }
   order_.splice(order_.begin(), order_, found->second);
   Entry& entry = *found->second;
+  touch(entry);
   const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
-  if (!entry.copy && bytes <= budget_ / 2) {
+  if (!entry.copy && bytes <= budget_ / 2 && roomFor(bytes)) {
     // Cleared, like its first touch, by the threads that resample it.
     entry.copy = std::make_shared<PixelBuffer>(width, height, PixelBuffer::Uncleared{});
     entry.copy->opaque = source->opaque;
     held_ += bytesOf(*entry.copy);
+    if (frame_ != 0) heldThisFrame_ += bytesOf(*entry.copy), madeThisFrame_ += bytesOf(*entry.copy);
     made = true;
     const std::shared_ptr<PixelBuffer> copy = entry.copy;
     keepWithinBudget();
@@ -81,8 +86,35 @@ std::shared_ptr<PixelBuffer> KeptCopies::find(const ResampleKey& key,
   return entry.copy;
 }
 
+void KeptCopies::nextFrame() {
+  ++frame_;
+  heldThisFrame_ = 0;
+  madeThisFrame_ = 0;
+  // A copy of a picture that is gone can never be asked for again; left to
+  // the budget it would hold its bytes until many newer copies pushed it out.
+  for (auto entry = order_.begin(); entry != order_.end();) {
+    const auto next = std::next(entry);
+    if (entry->source.expired()) release(entry);
+    entry = next;
+  }
+}
+
+void KeptCopies::touch(Entry& entry) {
+  if (frame_ == 0 || entry.frame == frame_) return;
+  entry.frame = frame_;
+  if (entry.copy) heldThisFrame_ += bytesOf(*entry.copy);
+}
+
+bool KeptCopies::roomFor(std::size_t bytes) const {
+  if (frame_ == 0) return true;
+  // A page's first frames would make every copy at once; a share of the budget a frame spreads them out.
+  const bool madeEnough = madeThisFrame_ > 0 && madeThisFrame_ + bytes > budget_ / kFramesToFill;
+  return heldThisFrame_ + bytes <= budget_ && !madeEnough;
+}
+
 void KeptCopies::release(Order::iterator entry) {
   if (entry->copy) held_ -= bytesOf(*entry->copy);
+  if (entry->copy && frame_ != 0 && entry->frame == frame_) heldThisFrame_ -= bytesOf(*entry->copy);
   byKey_.erase(entry->key);
   if (const auto place = byPlace_.find(placeOf(entry->key));
       place != byPlace_.end() && place->second == entry)

@@ -33,6 +33,13 @@ struct ResampleKeyHash {
 // being written on) takes over the copy of its older pixels at that size, to
 // be resampled again in the same memory: the frame after the drawing stops
 // only copies it.
+//
+// Once frames are counted, a frame that shows more pictures than the budget
+// holds keeps the copies it has and draws the rest afresh: letting the least
+// recently used go would free the very copies the next frame asks for first,
+// so every frame would make all its copies again and keep none. Nor does one
+// frame make more than a share of the budget in new copies: the pictures of a
+// new page get theirs over its first few frames, drawn afresh until then.
 class KeptCopies {
  public:
   explicit KeptCopies(std::size_t budgetBytes) : budget_(budgetBytes) {}
@@ -42,22 +49,34 @@ class KeptCopies {
   std::shared_ptr<PixelBuffer> find(const ResampleKey& key, const std::shared_ptr<const PixelBuffer>& source,
                                     int width, int height, bool& made);
   std::size_t heldBytes() const { return held_; }
+  // A new frame begins: the copies asked for from now on are this frame's,
+  // and those of pictures that are gone are let go.
+  void nextFrame();
 
  private:
   struct Entry {
     ResampleKey key;
     std::weak_ptr<const PixelBuffer> source;
     std::shared_ptr<PixelBuffer> copy;
+    std::uint64_t frame = 0;
   };
   using Order = std::list<Entry>;
 
   void release(Order::iterator entry);
+  // Counts the entry among this frame's.
+  void touch(Entry& entry);
+  // Whether a new copy of that size leaves this frame's copies within the budget.
+  bool roomFor(std::size_t bytes) const;
   void keepWithinBudget();
   // The key without its revision: the same picture at the same place in its texels and size.
   static ResampleKey placeOf(ResampleKey key);
 
   std::size_t budget_;
   std::size_t held_ = 0;
+  // Zero until frames are counted; then the bytes of the copies this frame used.
+  std::uint64_t frame_ = 0;
+  std::size_t heldThisFrame_ = 0;
+  std::size_t madeThisFrame_ = 0;
   // Most recently used first.
   Order order_;
   std::unordered_map<ResampleKey, Order::iterator, ResampleKeyHash> byKey_;

@@ -155,10 +155,52 @@ void blend(std::uint8_t* dst, const std::uint8_t* src, int count, Blend blend, b
   }
 }
 
-TENARAI_WIDE_CLONES
+#if defined(TENARAI_AVX2_PATH)
+// Eight pixels at a time; the same arithmetic as tint()'s own loops.
+static __attribute__((target("avx2"))) int tintEightAtATime(std::uint8_t* pixels, int count,
+                                                            const std::uint8_t tint[4]) {
+  const __m256i zero = _mm256_setzero_si256(), round = _mm256_set1_epi16(128);
+  const __m256i by =
+      _mm256_setr_epi16(tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3], tint[0],
+                        tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3]);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    __m256i* at = reinterpret_cast<__m256i*>(pixels + i * 4);
+    const __m256i source = _mm256_loadu_si256(at);
+    // A particle's picture is mostly clear: nothing to scale there.
+    if (_mm256_testz_si256(source, source)) continue;
+    __m256i low = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(source, zero), by), round);
+    __m256i high = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(source, zero), by), round);
+    low = _mm256_srli_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), 8);
+    high = _mm256_srli_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), 8);
+    _mm256_storeu_si256(at, _mm256_packus_epi16(low, high));
+  }
+  return i;
+}
+#endif
+
 void tint(std::uint8_t* pixels, int count, const std::uint8_t tint[4]) {
-  for (int i = 0; i < count * 4; ++i)
-    pixels[i] = static_cast<std::uint8_t>(divide255(pixels[i] * tint[i & 3]));
+  int i = 0;
+#if defined(TENARAI_AVX2_PATH)
+  if (kHasAvx2) i = tintEightAtATime(pixels, count, tint);
+#endif
+#if defined(__SSE2__)
+  // Four pixels at a time, 16-bit products: 255·255 + 128 plus its own high byte stays below 65536.
+  const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
+  const __m128i by = _mm_setr_epi16(tint[0], tint[1], tint[2], tint[3], tint[0], tint[1], tint[2], tint[3]);
+  for (; i + 4 <= count; i += 4) {
+    __m128i* at = reinterpret_cast<__m128i*>(pixels + i * 4);
+    const __m128i source = _mm_loadu_si128(at);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(source, zero)) == 0xffff) continue;
+    __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(source, zero), by), round);
+    __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(source, zero), by), round);
+    low = _mm_srli_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), 8);
+    high = _mm_srli_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), 8);
+    _mm_storeu_si128(at, _mm_packus_epi16(low, high));
+  }
+#endif
+  for (int b = i * 4; b < count * 4; ++b)
+    pixels[b] = static_cast<std::uint8_t>(divide255(pixels[b] * tint[b & 3]));
 }
 
 void reverse(std::uint8_t* dst, const std::uint8_t* src, int count) {

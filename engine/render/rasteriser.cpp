@@ -570,6 +570,11 @@ void Rasteriser::flush() {
   queue_.clear();
 }
 
+void Rasteriser::finishFrame() {
+  flush();
+  kept_.nextFrame();
+}
+
 void Rasteriser::fillKeptCopies() {
   if (fills_.empty()) return;
   // A copy can be megabytes (a picture shown enlarged): its rows are shared

@@ -80,6 +80,8 @@ class Rasteriser {
                    Color4 tint, Blend blend);
   // Carries out every queued command.
   void flush();
+  // Carries out every queued command, and counts what follows as the next frame.
+  void finishFrame();
   int threads() const { return pool_.threads(); }
 
  private:

@@ -445,7 +445,7 @@ void Renderer::setTarget(SDL_Texture* target) {
 }
 
 void Renderer::present() {
-  if (raster_) raster_->flush();
+  if (raster_) raster_->finishFrame();
   if (stream_) {
     const PixelBuffer& frame = raster_->screen();
     SDL_UpdateTexture(stream_, nullptr, frame.bytes.data(), frame.width * 4);

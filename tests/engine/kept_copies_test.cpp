@@ -192,3 +192,104 @@ TEST(KeptCopies, APictureDrawnIntoSinceTakesOverItsOldCopyToBeMadeAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame of more pictures than the budget holds (a scrolled list of large
+// pictures): the copies kept stay kept, and no frame makes copies again.
+TEST(KeptCopies, AFrameOfMorePicturesThanTheBudgetKeepsItsCopiesInsteadOfMakingThemAgain) {
+  const int side = 10;
+  const std::size_t copyBytes = side * side * 4;
+  engine::KeptCopies kept(3 * copyBytes);
+  const auto source = std::make_shared<const engine::PixelBuffer>(4, 4);
+  const auto keyOf = [&](int n) {
+    engine::ResampleKey key;
+    key.source = source.get();
+    key.width64 = key.height64 = 640 + n;
+    return key;
+  };
+  constexpr int kPictures = 5;
+  // New copies come a few a frame; by the sixth frame every one the budget holds is made.
+  for (int frame = 0; frame < 9; ++frame) {
+    kept.nextFrame();
+    int made = 0, shown = 0;
+    for (int n = 0; n < kPictures; ++n) {
+      bool fresh = false;
+      if (kept.find(keyOf(n), source, side, side, fresh)) ++shown;
+      made += fresh ? 1 : 0;
+    }
+    EXPECT_LE(kept.heldBytes(), 3 * copyBytes);
+    if (frame >= 5) {
+      EXPECT_EQ(made, 0) << "frame " << frame << " made copies again";
+      EXPECT_EQ(shown, 3) << "frame " << frame << " kept fewer copies than the budget holds";
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A page left behind (its pictures gone) holds none of its copies past the next frame.
+TEST(KeptCopies, TheCopiesOfPicturesThatAreGoneAreLetGoAtTheNextFrame) {
+  const int side = 10;
+  engine::KeptCopies kept(1 << 20);
+  auto gone = std::make_shared<const engine::PixelBuffer>(4, 4);
+  const auto still = std::make_shared<const engine::PixelBuffer>(4, 4);
+  const auto keyOf = [](const engine::PixelBuffer* source) {
+    engine::ResampleKey key;
+    key.source = source;
+    key.width64 = key.height64 = 640;
+    return key;
+  };
+  bool made = false;
+  kept.nextFrame();
+  for (int i = 0; i < 2; ++i) {
+    kept.find(keyOf(gone.get()), gone, side, side, made);
+    kept.find(keyOf(still.get()), still, side, side, made);
+  }
+  ASSERT_EQ(kept.heldBytes(), 2u * side * side * 4);
+  gone.reset();
+  kept.nextFrame();
+  EXPECT_EQ(kept.heldBytes(), 1u * side * side * 4);
+  EXPECT_NE(kept.find(keyOf(still.get()), still, side, side, made), nullptr) << "a live picture's copy went";
+  EXPECT_FALSE(made);
+}
+
+}  // namespace
+
+namespace {
+
+// A new page wanting a whole budget of copies at once gets them over a few
+// frames, never all in its first: that frame would be the page's longest.
+TEST(KeptCopies, OneFrameMakesNoMoreThanAShareOfTheBudgetInNewCopies) {
+  const int side = 10;
+  const std::size_t copyBytes = side * side * 4;
+  engine::KeptCopies kept(8 * copyBytes);
+  const auto source = std::make_shared<const engine::PixelBuffer>(4, 4);
+  const auto keyOf = [&](int n) {
+    engine::ResampleKey key;
+    key.source = source.get();
+    key.width64 = key.height64 = 640 + n;
+    return key;
+  };
+  int frames = 0, shown = 0;
+  bool made = false;
+  kept.nextFrame();
+  for (int n = 0; n < 8; ++n) kept.find(keyOf(n), source, side, side, made);
+  while (shown < 8 && frames < 20) {
+    kept.nextFrame();
+    ++frames;
+    int madeNow = 0;
+    shown = 0;
+    for (int n = 0; n < 8; ++n) {
+      if (kept.find(keyOf(n), source, side, side, made)) ++shown;
+      madeNow += made ? 1 : 0;
+    }
+    EXPECT_LE(madeNow, 2) << "frame " << frames;
+  }
+  EXPECT_EQ(shown, 8) << "every copy is made in the end";
+  EXPECT_EQ(frames, 4);
+}
+
+}  // namespace

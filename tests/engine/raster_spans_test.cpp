@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <vector>
 
@@ -34,6 +35,31 @@ TEST(RasterSpans, AlphaBlendingMatchesTheRoundedFormulaAtEveryRowLength) {
     }
     engine::spans::blend(dst.data(), src.data(), count, engine::Blend::Alpha, false);
     ASSERT_EQ(dst, expected) << count << " pixels";
+  }
+}
+
+TEST(RasterSpans, TintingMatchesTheRoundedFormulaAtEveryRowLength) {
+  std::mt19937 random(11);
+  const auto byte = [&](int top) {
+    return static_cast<std::uint8_t>(std::uniform_int_distribution(0, top)(random));
+  };
+  for (const std::array<std::uint8_t, 4> tint : {std::array<std::uint8_t, 4>{255, 255, 255, 255},
+                                                 {0, 0, 0, 0},
+                                                 {200, 37, 128, 90},
+                                                 {1, 254, 255, 17}}) {
+    for (int count = 1; count <= 41; ++count) {
+      std::vector<std::uint8_t> pixels(static_cast<std::size_t>(count) * 4);
+      // Runs of clear pixels, as a particle's picture has, between partial and opaque ones.
+      for (int i = 0; i < count; ++i) {
+        const bool clear = (i / 8) % 2 == 1;
+        for (int c = 0; c < 4; ++c) pixels[i * 4 + c] = clear ? 0 : byte(255);
+      }
+      std::vector<std::uint8_t> expected = pixels;
+      for (int i = 0; i < count * 4; ++i)
+        expected[i] = static_cast<std::uint8_t>((expected[i] * tint[i & 3] * 2 + 255) / 510);
+      engine::spans::tint(pixels.data(), count, tint.data());
+      ASSERT_EQ(pixels, expected) << count << " pixels, tint " << int(tint[0]) << " " << int(tint[1]);
+    }
   }
 }
 
