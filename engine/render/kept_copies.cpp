@@ -8,8 +8,6 @@ namespace {
 
 // Keys remembered without pixels, so a picture seen once costs little.
 constexpr std::size_t kMaxEntries = 4096;
-// New copies are made over at least this many frames when a whole budget's worth is wanted at once.
-constexpr std::size_t kFramesToFill = 4;
 
 std::size_t bytesOf(const PixelBuffer& buffer) { return buffer.bytes.size(); }
 
@@ -77,7 +75,7 @@ std::shared_ptr<PixelBuffer> KeptCopies::find(const ResampleKey& key,
     entry.copy = std::make_shared<PixelBuffer>(width, height, PixelBuffer::Uncleared{});
     entry.copy->opaque = source->opaque;
     held_ += bytesOf(*entry.copy);
-    if (frame_ != 0) heldThisFrame_ += bytesOf(*entry.copy), madeThisFrame_ += bytesOf(*entry.copy);
+    if (frame_ != 0) heldThisFrame_ += bytesOf(*entry.copy);
     made = true;
     const std::shared_ptr<PixelBuffer> copy = entry.copy;
     keepWithinBudget();
@@ -89,7 +87,6 @@ std::shared_ptr<PixelBuffer> KeptCopies::find(const ResampleKey& key,
 void KeptCopies::nextFrame() {
   ++frame_;
   heldThisFrame_ = 0;
-  madeThisFrame_ = 0;
   // A copy of a picture that is gone can never be asked for again; left to
   // the budget it would hold its bytes until many newer copies pushed it out.
   for (auto entry = order_.begin(); entry != order_.end();) {
@@ -105,12 +102,7 @@ void KeptCopies::touch(Entry& entry) {
   if (entry.copy) heldThisFrame_ += bytesOf(*entry.copy);
 }
 
-bool KeptCopies::roomFor(std::size_t bytes) const {
-  if (frame_ == 0) return true;
-  // A page's first frames would make every copy at once; a share of the budget a frame spreads them out.
-  const bool madeEnough = madeThisFrame_ > 0 && madeThisFrame_ + bytes > budget_ / kFramesToFill;
-  return heldThisFrame_ + bytes <= budget_ && !madeEnough;
-}
+bool KeptCopies::roomFor(std::size_t bytes) const { return frame_ == 0 || heldThisFrame_ + bytes <= budget_; }
 
 void KeptCopies::release(Order::iterator entry) {
   if (entry->copy) held_ -= bytesOf(*entry->copy);

@@ -37,9 +37,7 @@ struct ResampleKeyHash {
 // Once frames are counted, a frame that shows more pictures than the budget
 // holds keeps the copies it has and draws the rest afresh: letting the least
 // recently used go would free the very copies the next frame asks for first,
-// so every frame would make all its copies again and keep none. Nor does one
-// frame make more than a share of the budget in new copies: the pictures of a
-// new page get theirs over its first few frames, drawn afresh until then.
+// so every frame would make all its copies again and keep none.
 class KeptCopies {
  public:
   explicit KeptCopies(std::size_t budgetBytes) : budget_(budgetBytes) {}
@@ -76,7 +74,6 @@ class KeptCopies {
   // Zero until frames are counted; then the bytes of the copies this frame used.
   std::uint64_t frame_ = 0;
   std::size_t heldThisFrame_ = 0;
-  std::size_t madeThisFrame_ = 0;
   // Most recently used first.
   Order order_;
   std::unordered_map<ResampleKey, Order::iterator, ResampleKeyHash> byKey_;

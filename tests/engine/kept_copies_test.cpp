@@ -209,8 +209,7 @@ TEST(KeptCopies, AFrameOfMorePicturesThanTheBudgetKeepsItsCopiesInsteadOfMakingT
     return key;
   };
   constexpr int kPictures = 5;
-  // New copies come a few a frame; by the sixth frame every one the budget holds is made.
-  for (int frame = 0; frame < 9; ++frame) {
+  for (int frame = 0; frame < 6; ++frame) {
     kept.nextFrame();
     int made = 0, shown = 0;
     for (int n = 0; n < kPictures; ++n) {
@@ -219,7 +218,7 @@ TEST(KeptCopies, AFrameOfMorePicturesThanTheBudgetKeepsItsCopiesInsteadOfMakingT
       made += fresh ? 1 : 0;
     }
     EXPECT_LE(kept.heldBytes(), 3 * copyBytes);
-    if (frame >= 5) {
+    if (frame >= 2) {
       EXPECT_EQ(made, 0) << "frame " << frame << " made copies again";
       EXPECT_EQ(shown, 3) << "frame " << frame << " kept fewer copies than the budget holds";
     }
@@ -254,42 +253,6 @@ TEST(KeptCopies, TheCopiesOfPicturesThatAreGoneAreLetGoAtTheNextFrame) {
   EXPECT_EQ(kept.heldBytes(), 1u * side * side * 4);
   EXPECT_NE(kept.find(keyOf(still.get()), still, side, side, made), nullptr) << "a live picture's copy went";
   EXPECT_FALSE(made);
-}
-
-}  // namespace
-
-namespace {
-
-// A new page wanting a whole budget of copies at once gets them over a few
-// frames, never all in its first: that frame would be the page's longest.
-TEST(KeptCopies, OneFrameMakesNoMoreThanAShareOfTheBudgetInNewCopies) {
-  const int side = 10;
-  const std::size_t copyBytes = side * side * 4;
-  engine::KeptCopies kept(8 * copyBytes);
-  const auto source = std::make_shared<const engine::PixelBuffer>(4, 4);
-  const auto keyOf = [&](int n) {
-    engine::ResampleKey key;
-    key.source = source.get();
-    key.width64 = key.height64 = 640 + n;
-    return key;
-  };
-  int frames = 0, shown = 0;
-  bool made = false;
-  kept.nextFrame();
-  for (int n = 0; n < 8; ++n) kept.find(keyOf(n), source, side, side, made);
-  while (shown < 8 && frames < 20) {
-    kept.nextFrame();
-    ++frames;
-    int madeNow = 0;
-    shown = 0;
-    for (int n = 0; n < 8; ++n) {
-      if (kept.find(keyOf(n), source, side, side, made)) ++shown;
-      madeNow += made ? 1 : 0;
-    }
-    EXPECT_LE(madeNow, 2) << "frame " << frames;
-  }
-  EXPECT_EQ(shown, 8) << "every copy is made in the end";
-  EXPECT_EQ(frames, 4);
 }
 
 }  // namespace
