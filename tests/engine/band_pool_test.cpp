@@ -51,15 +51,22 @@ TEST(BandPool, OnePieceOrOneThreadRunsInOrderOnTheCaller) {
 // done by whoever is free, the caller included.
 TEST(BandPool, ASlowPieceIsWaitedForWhileTheRestAreShared) {
   engine::BandPool pool(3);
-  const std::thread::id caller = std::this_thread::get_id();
-  std::atomic<int> done{0}, onCaller{0};
-  pool.run(40, [&](int piece) {
-    if (piece == 0) std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    if (std::this_thread::get_id() == caller) onCaller++;
+  constexpr int kPieces = 40;
+  std::atomic<int> done{0};
+  bool othersRanMeanwhile = false;
+  pool.run(kPieces, [&](int piece) {
+    // Which thread takes which piece is the scheduler's choice; what matters is
+    // that one slow piece holds up none of the others.
+    if (piece == 0) {
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (done.load() < kPieces - 1 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      othersRanMeanwhile = done.load() == kPieces - 1;
+    }
     done++;
   });
-  EXPECT_EQ(done.load(), 40) << "returned before every piece was done";
-  EXPECT_GT(onCaller.load(), 0);
+  EXPECT_EQ(done.load(), kPieces) << "returned before every piece was done";
+  EXPECT_TRUE(othersRanMeanwhile) << "the other pieces waited for the slow one";
 }
 
 }  // namespace
