@@ -8,29 +8,13 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/quiet_log.h"
 #include "practice/stroke_record.h"
 
 namespace {
-
-std::string carried(const std::uint8_t* data, std::size_t size) {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-  std::string text = "a";
-  std::uint32_t bits = 0;
-  int held = 0;
-  for (std::size_t k = 0; k < size; ++k) {
-    bits = (bits << 8) | data[k];
-    held += 8;
-    while (held >= 6) {
-      held -= 6;
-      text.push_back(kAlphabet[(bits >> held) & 63]);
-    }
-  }
-  if (held > 0) text.push_back(kAlphabet[(bits << (6 - held)) & 63]);
-  return text;
-}
 
 bool withinLimits(const TimedStrokes& strokes) {
   if (strokes.empty() || pointCount(strokes) > stroke_record::kMaxPoints) return false;
@@ -63,8 +47,9 @@ bool same(const TimedStrokes& a, const TimedStrokes& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const std::string text = data[0] % 2 == 0 ? std::string(reinterpret_cast<const char*>(data + 1), size - 1)
-                                            : carried(data + 1, size - 1);
+  const std::string text = data[0] % 2 == 0
+                               ? std::string(reinterpret_cast<const char*>(data + 1), size - 1)
+                               : stroke_record::textOfBytes(std::vector<std::uint8_t>(data + 1, data + size));
   const auto strokes = stroke_record::decode(text);
   if (!strokes) return 0;
   if (!withinLimits(*strokes)) __builtin_trap();

@@ -138,6 +138,8 @@ std::string encode(const TimedStrokes& strokes) {
   return toBase64(bytes);
 }
 
+std::string textOfBytes(const std::vector<std::uint8_t>& bytes) { return toBase64(bytes); }
+
 std::optional<TimedStrokes> decode(std::string_view text) {
   if (text.empty() || text.size() > maxTextLength() || text.front() != kVersion) return std::nullopt;
   const std::optional<std::vector<std::uint8_t>> bytes = fromBase64(text.substr(1));

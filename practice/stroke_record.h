@@ -41,5 +41,8 @@ std::string encode(const TimedStrokes& strokes);
 // written (damaged, truncated, too long, values out of range). Never reads
 // beyond the bounds above nor allocates for more than kMaxPoints points.
 std::optional<TimedStrokes> decode(std::string_view text);
+// Raw bytes as a stored text of this version (the version letter, then the
+// bytes in URL-safe base64), for feeding the decoder bytes it did not write.
+std::string textOfBytes(const std::vector<std::uint8_t>& bytes);
 
 }  // namespace stroke_record

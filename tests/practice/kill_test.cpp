@@ -18,6 +18,7 @@
 #include "engine/render/image.h"
 #include "engine/store/key_value_store.h"
 #include "tests/chardata/character_files.h"
+#include "tests/support/classic_phone_script.h"
 
 namespace {
 
@@ -27,22 +28,15 @@ namespace keys = save_keys;
 constexpr int kPlayer = 1;
 constexpr int kCharacter = 1;  // あ: three strokes, two extra points
 
-// A 640 × 960 screen shows the whole 320 × 480 design area at two pixels a point.
-std::string pixelOf(double qx, double qy) {
-  const double x = 160 - 118 + qx * 0.49;
-  const double y = 240 - 118 + (236 - qy * 0.49) + 20;
-  std::ostringstream text;
-  text << x * 2 << ' ' << (480 - y) * 2;
-  return text.str();
-}
+using testsupport::pixelOf;
+using testsupport::skipModel;
 
 // Attempt after attempt along the centre lines, a retry between them, more than a round can play
 // (a few seconds headless, well past the latest kill, in a script within the 1 MiB a script may be).
 std::string playScript() {
   std::ostringstream script;
   script << "wait 1.4\n";
-  // A tap on the paper's top margin: skips the model a first visit plays, and writes nothing.
-  script << "down " << pixelOf(240, -14) << "\nup " << pixelOf(240, -14) << '\n';
+  script << skipModel();
   for (int attempt = 0; attempt < 250; ++attempt) {
     for (const chardata_test::Line& line : chardata_test::centreLines().at(kCharacter)) {
       script << "down " << pixelOf(line.front().x, line.front().y) << '\n';

@@ -29,6 +29,7 @@
 #include "screens/record_reset.h"
 #include "tests/chardata/character_files.h"
 #include "tests/store/store_test_support.h"
+#include "tests/support/classic_phone_script.h"
 
 namespace fs = std::filesystem;
 namespace keys = save_keys;
@@ -38,17 +39,8 @@ namespace {
 constexpr int kPlayer = 1;
 constexpr int kCharacter = 1;  // あ: three strokes, two extra points
 
-// A 640 × 960 screen shows the whole 320 × 480 design area at two pixels a point.
-std::string pixelOf(double qx, double qy) {
-  const double x = 160 - 118 + qx * 0.49;
-  const double y = 240 - 118 + (236 - qy * 0.49) + 20;
-  std::ostringstream text;
-  text << x * 2 << ' ' << (480 - y) * 2;
-  return text.str();
-}
-
-// A tap on the paper's top margin: skips the model a first visit plays, and writes nothing.
-std::string skipModel() { return "down " + pixelOf(240, -14) + "\nup " + pixelOf(240, -14) + "\n"; }
+using testsupport::pixelOf;
+using testsupport::skipModel;
 
 // One attempt along the centre lines, judged, then the retry button.
 std::string attempt() {
